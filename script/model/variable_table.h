@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/result.h"
+
 #include <QString>
 
 #include <string>
@@ -30,8 +32,8 @@ public:
 
     /// Replaces every reference, also those that an inserted value brings in, and creates the
     /// variables that are missing. A value may refer to itself, so it gives up after 1000
-    /// replacements: it then leaves the rest as it stands and returns -622 instead of 0.
-    [[nodiscard]] int SubstituteVariablesInText(QString& text);
+    /// replacements: it then leaves the rest as it stands and returns RESULT_SUBSTITUTION_LIMIT.
+    [[nodiscard]] Result SubstituteVariablesInText(QString& text);
 
     /// The same for Windows-1251 bytes, but in one pass: inserted values are not searched, and a
     /// missing variable gives nothing.
