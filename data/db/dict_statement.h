@@ -1,0 +1,57 @@
+#pragma once
+
+#include "base/result.h"
+#include "data/db/field_value.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ks {
+
+class CDictDatabase;
+class CStatement;
+
+/// A caller's own prepared statement, made by CDictDatabase::Prepare. Dictionary N is the table
+/// "nvkdbN" and its field k the column "Fk". Parameters count from 1 in order of first appearance,
+/// columns from 0. Binding and stepping can be refused with RESULT_DATABASE_LOCKED.
+class CDictStatement {
+public:
+    CDictStatement(const CDictStatement&) = delete;
+    CDictStatement& operator=(const CDictStatement&) = delete;
+    ~CDictStatement();
+
+    [[nodiscard]] Result BindInt64(int parameter, int64_t value);
+    /// NULL leaves an autoincrement field to the engine.
+    [[nodiscard]] Result BindNull(int parameter);
+    /// Binds a copy of the text as a value of the field: a text cut to its length, a date as a day
+    /// number. Only an autoincrement field refuses a negative number.
+    [[nodiscard]] Result BindFieldText(int parameter, int id, int field, std::string_view text);
+
+    /// Runs the statement and keeps its first row, if it gives one. Afterwards it is ready for the
+    /// next use, with every parameter NULL.
+    [[nodiscard]] Result Step();
+
+    /// Of the last Step. A NULL or missing column is 0 or empty.
+    [[nodiscard]] bool HasRow() const { return !m_row.empty(); }
+    [[nodiscard]] int64_t ColumnInt64(int column) const;
+    [[nodiscard]] double ColumnDouble(int column) const;
+    [[nodiscard]] std::string ColumnText(int column) const;
+    /// The last column, as in "SELECT *, ROWID".
+    [[nodiscard]] int64_t ColumnRowId() const;
+
+private:
+    friend class CDictDatabase;
+
+    CDictStatement(CDictDatabase& database, std::unique_ptr<CStatement> statement);
+    Result Bind(int parameter, const FieldValue& value);
+    [[nodiscard]] const FieldValue& Column(int column) const;
+
+    CDictDatabase& m_database;
+    std::unique_ptr<CStatement> m_statement;
+    std::vector<FieldValue> m_row;
+};
+
+} // namespace ks
