@@ -35,7 +35,9 @@ inline constexpr uint32_t WM_KS_ENTER_KEY = 0xD08;
 /// wParam: the key's code in the adapter's catalogue; lParam: its flags.
 inline constexpr uint32_t WM_KS_KEY = 0xD0B;
 
-// wParam: 1 exchange, 2 servers, 3 battery.
+/// The wParam of the two messages below: which value has changed.
+enum class MonitorKind : WParam { Exchange = 1, Servers = 2, Battery = 3 };
+
 inline constexpr uint32_t WM_KS_MONITOR_EVENT = 0xD81;
 inline constexpr uint32_t WM_KS_STATUSBAR_REFRESH = 0xD82;
 

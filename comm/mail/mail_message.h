@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <vector>
+
+namespace ks {
+
+struct MailAddress {
+    QString address;
+    QString name;
+
+    bool operator==(const MailAddress&) const = default;
+};
+
+/// Cuts "Name <address>;address" at every ";". Nothing is trimmed, and an empty piece is a
+/// recipient too. An empty text, or a piece with a ">" before its "<", gives no recipients at all.
+[[nodiscard]] std::vector<MailAddress> ParseRecipients(QStringView text);
+
+/// The headers of a message or of one of its parts, with their encoded words decoded.
+class CMailHeaderList {
+public:
+    /// A line that starts with a blank or a tab continues the header before it; any other line
+    /// without a ":" is ignored.
+    void AddLine(QStringView line);
+
+    /// The first header of that name, whatever its case; empty when there is none.
+    [[nodiscard]] QString Find(QStringView name) const;
+    /// The value of "parameter=" in a header, without its quotes; empty when there is none.
+    [[nodiscard]] QString FindParameter(QStringView name, QStringView parameter) const;
+
+private:
+    struct Header {
+        QString name;
+        QString value;
+    };
+
+    std::vector<Header> m_headers;
+};
+
+/// A message to send, or as it was received.
+struct MailMessage {
+    MailAddress from;
+    std::vector<MailAddress> recipients;
+    QString subject;
+    QString text;
+    /// The paths of the files.
+    QStringList attachments;
+};
+
+} // namespace ks
