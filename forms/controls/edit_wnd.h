@@ -1,0 +1,39 @@
+#pragma once
+
+#include "forms/controls/control.h"
+
+#include <QString>
+#include <QWidget>
+
+class QLineEdit;
+class QPlainTextEdit;
+
+namespace ks {
+
+/// An input field of one line or of several.
+class CEditWnd : public QWidget, public CControl {
+public:
+    CEditWnd(CComponent& component, CFormWnd& form);
+
+    /// Lines end in CR LF.
+    [[nodiscard]] QString GetText() const;
+    /// Reports no change, and leaves nothing selected.
+    void SetText(const QString& text);
+
+    [[nodiscard]] bool HasSelection() const;
+    /// Also scrolls the caret into view.
+    void SelectAll();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void OnFocusIn();
+
+    /// One of the two is null.
+    QLineEdit* m_line = nullptr;
+    QPlainTextEdit* m_lines = nullptr;
+};
+
+} // namespace ks

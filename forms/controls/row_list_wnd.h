@@ -1,0 +1,83 @@
+#pragma once
+
+#include "platform/ui/colors.h"
+
+#include <QAbstractScrollArea>
+
+namespace ks {
+
+/// A framed, scrolling list of equally high rows, one of which may be selected. It holds no data:
+/// whenever other rows come into view, a posted task has the derived class read just those.
+/// Reading may run a script or show a box, which is why painting never does it.
+class CRowListWnd : public QAbstractScrollArea {
+public:
+    [[nodiscard]] int GetItemCount() const { return m_itemCount; }
+    /// Drops a selection that lies beyond the count, and reads the rows again.
+    void SetItemCount(int count);
+
+    /// -1 for none.
+    [[nodiscard]] int GetSelection() const { return m_selection; }
+    /// Scrolls the row into view; a row outside the list clears the selection and scrolls to the
+    /// top. It is not reported as the user's choice.
+    void SetSelection(int row);
+
+    /// Reads the visible rows again and repaints. Requests that pile up make one reading.
+    void Reload();
+
+    [[nodiscard]] int GetTopRow() const;
+    /// In the viewport.
+    [[nodiscard]] QRect GetRowRect(int row) const;
+
+protected:
+    explicit CRowListWnd(QWidget* parent);
+
+    /// At least 1 pixel.
+    void SetRowHeight(int height);
+    [[nodiscard]] int GetRowHeight() const { return m_rowHeight; }
+    /// Rows wider than the viewport scroll sideways.
+    void SetContentWidth(int width);
+    /// -1 outside the rows.
+    [[nodiscard]] int RowAt(QPoint point) const;
+    /// Clears the selection where it is, without scrolling.
+    void ClearSelection();
+
+    /// Replaces the rows that are held. The list may be deleted before it returns.
+    virtual void FetchRows(int first, int count) = 0;
+    /// A row that is not held yet stays blank.
+    virtual void PaintRow(QPainter& painter, int row, const QRect& rect) const = 0;
+    [[nodiscard]] virtual ColorRef BackColor() const = 0;
+    /// A navigation key has moved the selection.
+    virtual void OnSelectedByKey() {}
+
+    void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    struct Range {
+        int first = 0;
+        int count = 0;
+
+        bool operator==(const Range&) const = default;
+    };
+
+    /// Whole rows, at least 1.
+    [[nodiscard]] int RowsPerPage() const;
+    /// A row that is cut off at the bottom included.
+    [[nodiscard]] Range VisibleRows() const;
+    void UpdateScrollBars();
+    void EnsureVisible(int row);
+    void RunFetch();
+
+    int m_itemCount = 0;
+    int m_selection = -1;
+    int m_rowHeight = 1;
+    int m_contentWidth = 0;
+    /// From the request until the rows are read.
+    bool m_fetchPending = false;
+};
+
+} // namespace ks

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "platform/ui/colors.h"
+
+#include <QSize>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+class QImage;
+
+namespace ks {
+
+struct Dib;
+
+/// The colour that is left out when a picture is drawn; empty for none.
+using ColorKey = std::optional<ColorRef>;
+
+/// A decoded BMP or JPEG picture. Loading needs no GUI. UI thread only.
+class CPicture {
+public:
+    /// From the bytes that start with the picture; what follows it is ignored. Bytes that are cut
+    /// short, contradict themselves or are of another format give false and an empty picture.
+    bool Load(std::string_view bytes);
+    void Clear() { *this = {}; }
+
+    [[nodiscard]] bool IsEmpty() const { return !m_dib; }
+    [[nodiscard]] QSize GetSize() const;
+
+    /// Made on first use and kept. Null for an empty picture.
+    [[nodiscard]] const QImage* GetImage(ColorKey key) const { return FindImage({key, false}); }
+    /// The disabled look. Null also for 16-bit and compressed bitmaps, which have none.
+    [[nodiscard]] const QImage* GetGreyImage(ColorKey key) const { return FindImage({key, true}); }
+
+private:
+    struct Look {
+        ColorKey key;
+        bool isGrey = false;
+
+        auto operator<=>(const Look&) const = default;
+    };
+
+    [[nodiscard]] const QImage* FindImage(Look look) const;
+
+    std::shared_ptr<const Dib> m_dib;
+    mutable std::map<Look, std::shared_ptr<const QImage>> m_images;
+};
+
+/// The pictures of a configuration that are loaded, by id. It is emptied whenever a form is shown,
+/// so look a picture up each time instead of keeping it.
+class CPictureCollection {
+public:
+    /// The id's entry, new or emptied, for the caller to load.
+    CPicture& Add(int id) { return m_pictures[id] = {}; }
+    /// Null for an id that was not added; a picture that failed to load is there, but empty.
+    [[nodiscard]] const CPicture* Get(int id) const;
+    void RemoveAll() { m_pictures.clear(); }
+
+private:
+    std::map<int, CPicture> m_pictures;
+};
+
+} // namespace ks
