@@ -1,0 +1,290 @@
+#pragma once
+
+#include "base/result.h"
+#include "base/settings/settings.h"
+#include "platform/messages.h"
+#include "script/config/configuration.h"
+#include "script/model/frame_stack.h"
+#include "script/model/script_state.h"
+#include "shell/screen_ids.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+#include <vector>
+
+namespace ks {
+
+class CBluetoothManager;
+class CComponent;
+class CConfigAutoUpdate;
+class CConfigPrompts;
+class CDeviceMonitors;
+class CExchangeSession;
+class CExchangeStatusNotifier;
+class CForm;
+class CGpsDevice;
+class CLockedDatabase;
+class CPrinterOutput;
+class CScreenDialog;
+class CSystemLibrary;
+class CUserLog;
+
+/// Who opened the exchange link. A link of the script is never replaced by a form's.
+enum class LinkMode { Form = 1, Script = 2 };
+
+/// How GoToForm reaches its target.
+enum class FormSwitch {
+    Modal = 1,  ///< On top of the current form; the call returns when the target has closed.
+    Switch = 2, ///< The current form is hidden.
+    Close = 3,  ///< The current form is closed.
+};
+
+/// The hub of the program: the one child of the main frame, the parent of every form and built-in
+/// screen, and the owner of all that outlives a screen. The command handlers are its members.
+/// Each section names the source files that implement it. UI thread only.
+class CRuntimeView : public QWidget, public platform::CMessageTarget {
+public:
+    // ---- Lifecycle and services: shell/runtime_view.cpp ----------------------------------------
+
+    /// Loads the settings and opens the scanner. The adapter and the manager outlive the view.
+    CRuntimeView(QWidget* frame, CSystemLibrary& adapter, CBluetoothManager& bluetooth);
+    /// Saves the settings.
+    ~CRuntimeView() override;
+
+    /// Stops what runs, loads "Config" and opens its start form. A failure has been shown.
+    bool StartConfiguration();
+    /// From inside a modal form it only drops the running flag; the outermost level finishes the
+    /// stop. Forms and commands stay alive while the configuration's release queue is held.
+    void StopConfiguration();
+    [[nodiscard]] bool IsRunning() const { return m_running; }
+
+    /// Makes the database object and, when the configuration has dictionaries, opens its file.
+    /// After a failure there is no database.
+    [[nodiscard]] Result OpenDatabase();
+    /// False when the file was not written, and always when it could not be read at start.
+    bool SaveSettings();
+
+    [[nodiscard]] CSystemLibrary& GetSystemLibrary() const { return m_adapter; }
+    [[nodiscard]] CBluetoothManager& GetBluetoothManager() const { return m_bluetooth; }
+    [[nodiscard]] CSettings& GetSettings() { return m_settings; }
+    [[nodiscard]] CConfiguration& GetConfiguration() { return m_configuration; }
+    /// Null while a built-in screen is shown.
+    [[nodiscard]] CForm* GetCurrentForm() const { return m_configuration.GetCurrentForm(); }
+    /// Null while no configuration runs, and after a failed OpenDatabase.
+    [[nodiscard]] CLockedDatabase* GetDatabase() const { return m_database.get(); }
+    [[nodiscard]] CUserLog& GetUserLog() const { return *m_userLog; }
+    /// Ask before building a text for the user log.
+    [[nodiscard]] bool IsLogEnabled() const { return m_logEnabled; }
+
+    [[nodiscard]] CScriptState& GetScriptState() { return m_scriptState; }
+    /// As it was after the last command.
+    [[nodiscard]] const CScriptState& GetSavedScriptState() const { return m_savedScriptState; }
+    void SaveScriptState() { m_savedScriptState = m_scriptState; }
+    void ClearLastError() { m_scriptState.GetError().Clear(); }
+
+    /// The timers and the waiting events of the top form level.
+    [[nodiscard]] CTimerList& GetTimers() { return m_frames.GetTop().timers; }
+    void ClearEventQueue() { m_frames.GetTop().events.Clear(); }
+
+    void EnterUserProcedure() { ++m_procedureDepth; }
+    void LeaveUserProcedure() { m_procedureDepth -= m_procedureDepth > 0 ? 1 : 0; }
+    [[nodiscard]] bool IsInUserProcedure() const { return m_procedureDepth > 0; }
+
+private:
+    void LoadSettings();
+    void ApplyLogSettings();
+    [[nodiscard]] bool PrepareConfiguration();
+    [[nodiscard]] bool EnsureDatabaseFolder();
+    void OpenStartForm();
+
+    CSystemLibrary& m_adapter;
+    CBluetoothManager& m_bluetooth;
+    CSettings m_settings;
+    bool m_settingsWritable = true;
+    std::unique_ptr<CUserLog> m_userLog;
+    bool m_logEnabled = false;
+    CConfiguration m_configuration;
+    std::unique_ptr<CConfigPrompts> m_prompts;
+    std::unique_ptr<CConfigAutoUpdate> m_autoUpdate;
+    std::unique_ptr<CLockedDatabase> m_database;
+    bool m_running = false;
+    CScriptState m_scriptState;
+    CScriptState m_savedScriptState;
+    CFrameStack m_frames;
+    int m_procedureDepth = 0;
+
+public:
+    // ---- Exchange link and peripherals: shell/runtime_view_devices.cpp -------------------------
+
+    /// True when the link is open afterwards. While a link that does not block the configuration
+    /// is open, automatic saving waits.
+    bool ConnectExchange(LinkMode mode, bool blocking, uint32_t readTimeoutMs);
+    void DisconnectExchange();
+    /// As the script sees it: 0 no link, 1 connecting, 2 connected.
+    [[nodiscard]] int GetExchangeState() const;
+
+    [[nodiscard]] CExchangeSession& GetExchangeSession() const { return *m_session; }
+    [[nodiscard]] CExchangeStatusNotifier& GetExchangeNotifier() const { return *m_notifier; }
+    /// Tells the monitors, and through them the current form, of the link's state.
+    void NotifyExchangeState();
+    [[nodiscard]] CDeviceMonitors& GetServerMonitor() const { return *m_monitors; }
+    [[nodiscard]] bool IsGpsDataReady() const;
+
+private:
+    void CreateDevices();
+    void AttachExchange();
+    void StartDevices();
+    void StopDevices();
+    /// Around the exchange screen, which replaces a link that the script opened.
+    void SaveExchangeState();
+    void RestoreExchangeState();
+
+    struct SavedExchangeState {
+        bool openedByScript = false;
+        bool blocking = false;
+    };
+
+    std::unique_ptr<CExchangeStatusNotifier> m_notifier;
+    std::unique_ptr<CExchangeSession> m_session;
+    SavedExchangeState m_savedExchange;
+    std::unique_ptr<CDeviceMonitors> m_monitors;
+    /// Made at each start; null when the chosen printer cannot be had.
+    std::unique_ptr<CPrinterOutput> m_printer;
+    /// Made by the script, dropped when the configuration stops.
+    std::unique_ptr<CGpsDevice> m_gps;
+
+public:
+    // ---- Built-in screens: shell/runtime_view_screens.cpp --------------------------------------
+
+    /// Made on first use and kept. Null for an id that is no screen of shell/screens/registry.cpp.
+    [[nodiscard]] CScreenDialog* FindScreen(int screenId);
+    template <typename Screen>
+    [[nodiscard]] Screen& GetScreen() {
+        return static_cast<Screen&>(*FindScreen(Screen::kScreenId));
+    }
+
+private:
+    void OnScreenCommand(int code, int returnScreen);
+    void RunConfigurationFromMenu();
+    void LeaveScreen(int target, bool returning = false);
+    void OnSetFocus();
+    void focusInEvent(QFocusEvent* event) override;
+
+    struct CachedScreen {
+        int id;
+        std::unique_ptr<CScreenDialog> dialog;
+    };
+
+    std::vector<CachedScreen> m_screens;
+
+public:
+    // ---- Window messages, keys and scans: shell/runtime_view_messages.cpp ----------------------
+
+    void OnMessage(const Message& message) override;
+    bool PreTranslateMessage(const Message& message) override;
+    /// True for the numbers under which scanner drivers announce scans to the main frame.
+    [[nodiscard]] bool IsFrameScanMessage(uint32_t number) const;
+
+    void OnScanData(WParam wParam, LParam lParam);
+    void ProcessScannedValue(const QString& text);
+    void PlayGoodReadSound();
+    /// Hands a scanned or typed code to an edit component, through its scan events if it has any.
+    void PutValueToComponent(CComponent* component, CForm* form, const QString& text, bool urgent,
+                             bool fromEnter);
+    /// Binds the scanner to the focused component, or switches it off.
+    void UpdateScannerTarget();
+    void RefreshStatusComponents();
+
+private:
+    void OnTimer(uint32_t timerId);
+    void OnKey(int keyCode, int keyFlags);
+    void OnHotKey(WParam hotKey, LParam lParam);
+    void OnEnterKey(CComponent* component);
+    void OnComponentClick(int componentId);
+    void OnComponentChanged(int componentId);
+    void OnComponentDblClick(int componentId);
+    void OnComponentEnter(int componentId, CForm* form);
+    void OnSetFocusNotify(int componentId, CForm* form);
+    void OnComponentLeave(int componentId);
+    void OnComponentState(int componentId, bool available);
+    void OnTableSelect(int componentId, int row);
+    void OnExchangeData();
+    void OnExchangeRefresh();
+    void OnMonitorEvent(int kind);
+
+    /// Announced by WM_KS_SET_SCAN_MESSAGE; 0 for none.
+    uint32_t m_scanMessage = 0;
+    /// The adapter wants scans bound to the focused control rather than to the view.
+    bool m_scanToFocusedWindow = false;
+
+public:
+    // ---- Errors, components and focus: shell/runtime_view_services.cpp -------------------------
+
+    /// "command: operand: text of the code: message", without the parts that are empty.
+    [[nodiscard]] QString FormatLastError();
+    /// Shows nothing inside a user procedure, or for a mere notice. True when the database is
+    /// locked and the user has agreed to break the exchange link.
+    bool ShowLastError();
+    void ShowLastErrorWarning();
+
+    /// Of a component of the current form; empty when there is none.
+    [[nodiscard]] QString GetComponentText(int componentId);
+    /// Reloads the current form's tables and lists that show a dictionary; -1 means any.
+    void ReloadDictionaryLists(int dictionaryId, bool redraw);
+
+    /// Both take null.
+    void HideForm(CForm* form);
+    void CloseForm(CForm* form);
+    bool ShowForm(CForm* form, FormSwitch mode);
+    /// Gives the focus back to the focused component when a box has taken it elsewhere.
+    void RestoreFocus();
+    /// Shows or hides the soft keyboard as the focused component wants it.
+    void UpdateSoftKeyboard(const CComponent& component);
+    /// False when memory is short and the user chose to skip the action list.
+    [[nodiscard]] bool CheckFreeMemory();
+
+private:
+    /// Set by ЗапретитьОбновление: bound components keep what they show.
+    bool m_refreshSuppressed = false;
+
+public:
+    // ---- Moving between forms and screens: script/handlers/navigation.cpp ----------------------
+
+    /// The one way to another form or built-in screen. `target` is a form's id, a SCREEN_ id or
+    /// kPreviousForm. `returning` marks the way back from the exchange screen. A failure leaves
+    /// its code in the script state.
+    bool GoToForm(int target, FormSwitch mode = FormSwitch::Switch, bool returning = false);
+    /// Stops the configuration.
+    void ShowMainMenuScreen();
+
+    /// The start of a modal form, called from inside its run. False ends the run.
+    bool OnFormWindowInit(CForm* parent);
+    /// For the current form's components that are bound to a dictionary; -1 means any.
+    void FillComponentsFromRecord(int dictionaryId);
+    void RefreshBoundComponents(int dictionaryId, bool redraw);
+    void LoadPictureFromRecord(CComponent& component);
+    void SetFocusToComponent(int componentId);
+
+private:
+    /// False when the id names no built-in screen.
+    bool SwitchToBuiltInScreen(int screenId);
+    void ShowBuiltInScreen(CScreenDialog& screen, int screenId);
+    void ShowExchangeScreen();
+
+    /// The form that was current when the last switch began; the exchange screen returns to it.
+    int m_previousFormId = kNoForm;
+
+public:
+    // ---- Interpreter: script/handlers/ ---------------------------------------------------------
+
+    // ---- Operand access: script/handlers/ ------------------------------------------------------
+
+    // ---- Command handlers: script/handlers/ ----------------------------------------------------
+};
+
+/// Null while the program has no main window.
+[[nodiscard]] CRuntimeView* GetRuntimeView();
+
+} // namespace ks
