@@ -61,7 +61,7 @@ public:
     requires std::integral<T> || std::is_enum_v<T> CFormatArg(T value)
         : m_value(static_cast<int64_t>(value)) {}
     CFormatArg(QChar value) : m_value(int64_t{value.unicode()}) {}
-    CFormatArg(char value);
+    CFormatArg(char value) : m_value(int64_t{static_cast<uint8_t>(value)}) {}
     CFormatArg(double value) : m_value(value) {}
     CFormatArg(QStringView text) : m_value(text) {}
     CFormatArg(const QString& text) : m_value(QStringView(text)) {}
