@@ -15,6 +15,7 @@ inline constexpr SystemError ERROR_TOO_MANY_OPEN_FILES = 4;
 inline constexpr SystemError ERROR_ACCESS_DENIED = 5;
 inline constexpr SystemError ERROR_INVALID_HANDLE = 6;
 inline constexpr SystemError ERROR_NOT_ENOUGH_MEMORY = 8;
+inline constexpr SystemError ERROR_NOT_SAME_DEVICE = 17;
 inline constexpr SystemError ERROR_WRITE_PROTECT = 19;
 inline constexpr SystemError ERROR_NOT_READY = 21;
 inline constexpr SystemError ERROR_GEN_FAILURE = 31;

@@ -48,6 +48,8 @@ private:
 
     CDescriptor m_descriptor;
     std::string m_hostPath;
+    /// Its folder has yet to be flushed.
+    bool m_isNew = false;
 };
 
 /// Replaces a file all at once: the bytes go to a temporary file beside it, which Commit flushes

@@ -2,6 +2,7 @@
 
 #include "platform/messages.h"
 
+#include <memory>
 #include <span>
 
 namespace ks {
@@ -43,6 +44,18 @@ inline constexpr int32_t VK_KEY_MARKER = 255;
 /// In a key press's lParam: the key is being held. The low 16 bits count the strokes.
 inline constexpr LParam kKeyRepeatFlag = 0x40000000;
 
+[[nodiscard]] constexpr bool IsKeyMessage(const Message& message) {
+    return message.number >= WM_KEYFIRST && message.number <= WM_KEYLAST;
+}
+
+[[nodiscard]] constexpr bool IsKeyPress(const Message& message) {
+    return message.number == WM_KEYDOWN || message.number == WM_SYSKEYDOWN;
+}
+
+[[nodiscard]] constexpr bool IsKeyRelease(const Message& message) {
+    return message.number == WM_KEYUP || message.number == WM_SYSKEYUP;
+}
+
 /// Keys travel as messages: WM_KEYDOWN and WM_KEYUP (the SYS pair while Alt is held) with the
 /// virtual key in wParam, addressed to the widget that has the focus when their turn comes.
 /// A press that nobody consumed and that types something is followed by a WM_CHAR; consuming that
@@ -57,6 +70,10 @@ public:
     CKeyInput(const CKeyInput&) = delete;
     CKeyInput& operator=(const CKeyInput&) = delete;
     ~CKeyInput();
+
+private:
+    class CFilter;
+    std::unique_ptr<CFilter> m_filter;
 };
 
 struct KeyStroke {

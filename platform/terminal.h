@@ -15,7 +15,7 @@ namespace ks::platform {
 inline constexpr QStringView kModulePath = u"\\KS\\KS.exe";
 
 /// Makes a host folder this process's terminal and creates its missing subfolders. Without this
-/// call the terminal is $KS_ROOT, else $XDG_DATA_HOME/ks.
+/// call, or after one with an empty text, the terminal is $KS_ROOT, else $XDG_DATA_HOME/ks.
 void SetTerminalFolder(const std::string& hostFolder);
 
 /// The host path of the terminal folder, or of an entry in it such as "devices/scanner".
@@ -32,7 +32,8 @@ void SetTerminalFolder(const std::string& hostFolder);
 /// Whether the share of "\\server\share\..." is there.
 [[nodiscard]] bool ShareExists(QStringView path);
 
-/// Random bytes made on first use and kept for the terminal's life; empty when they cannot be kept.
+/// Random bytes made on first use and kept, as hexadecimal text, for the terminal's life.
+/// Empty when they cannot be kept or their file is damaged.
 [[nodiscard]] std::optional<std::array<uint8_t, 8>> DeviceIdentifier();
 [[nodiscard]] std::optional<std::array<uint8_t, 32>> SecretKey();
 

@@ -16,6 +16,9 @@ void PrintTo(const QString& text, std::ostream* stream);
 
 namespace ks::test {
 
+/// Keeps this process away from the display, the proxy and the terminal of whoever runs it.
+void IsolateProcess();
+
 /// Makes the offscreen QApplication on first use. Tests without windows still need it for
 /// messages and timers.
 void NeedApplication();

@@ -1,0 +1,12 @@
+#include "platform/descriptor.h"
+
+#include <unistd.h>
+
+namespace ks::platform {
+
+void CDescriptor::Close() {
+    if (IsOpen())
+        close(Release());
+}
+
+} // namespace ks::platform

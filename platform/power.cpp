@@ -1,0 +1,106 @@
+#include "platform/power.h"
+
+#include "platform/host_files.h"
+
+#include <QByteArray>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <mutex>
+
+namespace ks::platform {
+namespace {
+
+constexpr int kCriticalPercent = 5;
+constexpr int kLowPercent = 33;
+constexpr int kHighPercent = 66;
+
+std::mutex rootMutex;
+std::string systemInfoRoot;
+std::function<void(PowerRequest)> powerHandler;
+
+std::string SystemInfoPath(std::string_view path) {
+    const std::scoped_lock lock(rootMutex);
+    return systemInfoRoot + std::string(path);
+}
+
+QByteArray ReadAttribute(const std::string& path) {
+    return QByteArray::fromStdString(ReadHostFile(path).value_or("")).trimmed();
+}
+
+uint8_t LevelFlags(int percent) {
+    if (percent < kCriticalPercent)
+        return kBatteryCritical;
+    if (percent < kLowPercent)
+        return kBatteryLow;
+    return percent > kHighPercent ? kBatteryHigh : 0;
+}
+
+PowerStatus ReadBattery(const std::string& supply) {
+    const QByteArray state = ReadAttribute(supply + "/status");
+    PowerStatus status = {.externalPower = state != "Discharging" && state != "Unknown",
+                          .batteryFlags = state == "Charging" ? kBatteryCharging : uint8_t{0}};
+    bool known = false;
+    const int percent = ReadAttribute(supply + "/capacity").toInt(&known);
+    if (known && percent >= 0 && percent <= 100) {
+        status.batteryPercent = static_cast<uint8_t>(percent);
+        status.batteryFlags |= LevelFlags(percent);
+    } else if (const QByteArray level = ReadAttribute(supply + "/capacity_level"); level == "Low") {
+        status.batteryFlags |= kBatteryLow;
+    } else if (level == "Critical") {
+        status.batteryFlags |= kBatteryCritical;
+    } else if (level == "High" || level == "Full") {
+        status.batteryFlags |= kBatteryHigh;
+    }
+    return status;
+}
+
+/// Of a line "MemTotal:   2048 kB".
+int64_t MemoryFigure(const QByteArray& report, QByteArrayView label) {
+    const qsizetype start = report.indexOf(label);
+    if (start < 0)
+        return 0;
+    return std::strtoll(report.constData() + start + label.size(), nullptr, 10) * 1024;
+}
+
+} // namespace
+
+PowerStatus GetPowerStatus() {
+    const std::string folder = SystemInfoPath("/sys/class/power_supply/");
+    for (const std::string& name : ListHostFolder(folder)) {
+        const std::string supply = folder + name;
+        // A battery of scope "Device" is that of a mouse or the like.
+        if (ReadAttribute(supply + "/type") == "Battery" &&
+            ReadAttribute(supply + "/scope") != "Device")
+            return ReadBattery(supply);
+    }
+    return {};
+}
+
+MemoryStatus GetMemoryStatus() {
+    const QByteArray report = ReadAttribute(SystemInfoPath("/proc/meminfo"));
+    return {MemoryFigure(report, "MemAvailable:"), MemoryFigure(report, "MemTotal:")};
+}
+
+void SetSystemInfoRoot(const std::string& hostFolder) {
+    const std::scoped_lock lock(rootMutex);
+    systemInfoRoot = hostFolder;
+}
+
+void SetPowerHandler(std::function<void(PowerRequest)> handler) {
+    powerHandler = std::move(handler);
+}
+
+void RequestPower(PowerRequest request) {
+    if (const auto handler = powerHandler)
+        handler(request);
+}
+
+void RestartProgram(char* const* argv) {
+    std::error_code ignored;
+    execv(std::filesystem::read_symlink("/proc/self/exe", ignored).c_str(), argv);
+}
+
+} // namespace ks::platform

@@ -1,0 +1,82 @@
+#include "platform/ui/fonts.h"
+
+#include "platform/literals.h"
+
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontMetrics>
+
+#include <algorithm>
+#include <map>
+
+namespace ks::platform {
+namespace {
+
+constexpr int kDefaultPixelSize = 12;
+/// Far above any screen; a font of the largest stored height would exhaust the memory.
+constexpr int kLargestHeight = 1000;
+
+/// Faces that configurations name, and their installed equals of the same widths.
+struct Substitute {
+    QStringView face;
+    QStringView family;
+};
+
+constexpr Substitute kSubstitutes[] = {
+    {u"Courier", u"Liberation Mono"},
+    {u"Courier New", u"Liberation Mono"},
+    {u"Times New Roman", u"Liberation Serif"},
+};
+
+QString FamilyOf(const QString& face) {
+    if (!face.isEmpty() && QFontDatabase::hasFamily(face))
+        return face;
+    for (const Substitute& substitute : kSubstitutes) {
+        if (substitute.face.compare(face, Qt::CaseInsensitive) == 0)
+            return substitute.family.toString();
+    }
+    return u"Liberation Sans"_s;
+}
+
+/// The largest characters whose line is no higher than `height`.
+int PixelSizeOfLine(QFont font, int height) {
+    int size = height;
+    for (; size > 1; --size) {
+        font.setPixelSize(size);
+        if (QFontMetrics(font).height() <= height)
+            break;
+    }
+    return size;
+}
+
+struct Resolved {
+    QString family;
+    int pixelSize = 0;
+};
+
+Resolved Resolve(const QString& face, int height) {
+    const QString family = FamilyOf(face);
+    if (height > 0)
+        return {family, PixelSizeOfLine(QFont(family), height)};
+    return {family, height == 0 ? kDefaultPixelSize : -height};
+}
+
+} // namespace
+
+QFont MakeFont(QStringView face, int height, uint8_t flags) {
+    static std::map<std::pair<QString, int>, Resolved> known;
+    const std::pair key(face.toString(), std::clamp(height, -kLargestHeight, kLargestHeight));
+    auto found = known.find(key);
+    if (found == known.end())
+        found = known.emplace(key, Resolve(key.first, key.second)).first;
+
+    QFont font(found->second.family);
+    font.setPixelSize(found->second.pixelSize);
+    font.setBold(flags & FONT_BOLD);
+    font.setItalic(flags & FONT_ITALIC);
+    font.setUnderline(flags & FONT_UNDERLINE);
+    font.setStrikeOut(flags & FONT_STRIKEOUT);
+    return font;
+}
+
+} // namespace ks::platform
