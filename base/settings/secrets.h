@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+/// The form in which passwords and keys are stored: "enc:" and the base64 of an AES-256-GCM nonce,
+/// ciphertext and tag, under this terminal's own key.
+namespace ks {
+
+/// An empty secret stays empty. No answer when the terminal's key cannot be had.
+[[nodiscard]] std::optional<QString> ProtectSecret(const QString& secret);
+
+/// What does not decrypt is returned as it stands. So a password typed into the file works, and a
+/// damaged one locks instead of turning into "no password".
+QString RevealSecret(const QString& stored);
+
+} // namespace ks
