@@ -61,7 +61,8 @@ void CSystemLibrary::Unload() {
 QString CSystemLibrary::GetDeviceIdText() const {
     std::array<uint8_t, kIdPacketCapacity> packet = {};
     const int length = std::clamp(GetDeviceId(packet), 0, SizeOf(packet));
-    return DeviceIdToText(std::span(packet).first(static_cast<size_t>(length)));
+    return DeviceIdToText(
+        {reinterpret_cast<const char*>(packet.data()), static_cast<size_t>(length)});
 }
 
 QString CSystemLibrary::GetModelName() const {

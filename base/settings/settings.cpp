@@ -3,7 +3,9 @@
 #include "base/settings/barcode_storage.h"
 #include "base/settings/ini_file.h"
 #include "base/settings/ini_value.h"
+#include "base/settings/scanner_storage.h"
 #include "base/settings/secrets.h"
+#include "base/system_library.h"
 #include "platform/files.h"
 
 #include <algorithm>
@@ -111,12 +113,9 @@ constexpr Key<PrinterSettings> kPrinterKeys[] = {
 };
 
 constexpr Key<PingServerSettings> kPingServerKeys[] = {
-    {u"Method", &PingServerSettings::method},
-    {u"Server", &PingServerSettings::server},
-    {u"TTL", &PingServerSettings::ttl},
-    {u"Timeout", &PingServerSettings::timeout},
-    {u"DataSize", &PingServerSettings::dataSize},
-    {u"TOS", &PingServerSettings::tos},
+    {u"Method", &PingServerSettings::method},     {u"Server", &PingServerSettings::server},
+    {u"TTL", &PingServerSettings::ttl},           {u"Timeout", &PingServerSettings::timeout},
+    {u"DataSize", &PingServerSettings::dataSize}, {u"TOS", &PingServerSettings::tos},
 };
 
 constexpr Key<StatusBarSettings> kStatusBarKeys[] = {
@@ -149,7 +148,7 @@ void ForEachKey(Settings& settings, Visitor visit) {
                        key.member);
         }
     };
-    visitSection(u"Scanner", settings.scanner, kScannerKeys);
+    visitSection(kScannerSection, settings.scanner, kScannerKeys);
     visitSection(u"E-Mail", settings.mail, kMailKeys);
     visitSection(u"Communication", settings.communication, kCommunicationKeys);
     visitSection(u"Keyboard", settings.keyboard, kKeyboardKeys);
@@ -196,15 +195,20 @@ struct KeyWriter {
 
 } // namespace
 
-void CSettings::Load(const CIniFile& ini, CSystemLibrary*) {
+void CSettings::Load(const CIniFile& ini, const CSystemLibrary* adapter) {
     *this = CSettings();
     pingServers.resize(
         std::clamp(ini.GetInt(kPingServersSection, kPingServerCountKey), 0, kMaxStoredListSize));
     ForEachKey(*this, KeyReader{ini});
     barcodeTemplates = LoadBarcodeTemplates(ini);
+    if (!adapter)
+        return;
+    LoadAdapterScannerSettings(ini, *adapter);
+    if (const QString port = adapter->GPSGetDefaultPort(); !port.isEmpty())
+        gps.port = port;
 }
 
-bool CSettings::LoadFile(QStringView path, CSystemLibrary* adapter) {
+bool CSettings::LoadFile(QStringView path, const CSystemLibrary* adapter) {
     const auto ini = CIniFile::Load(path);
     if (!ini && platform::GetFileInfo(path))
         return false;
@@ -212,12 +216,14 @@ bool CSettings::LoadFile(QStringView path, CSystemLibrary* adapter) {
     return true;
 }
 
-bool CSettings::SaveFile(QStringView path, CSystemLibrary*) const {
+bool CSettings::SaveFile(QStringView path, const CSystemLibrary* adapter) const {
     CIniFile ini;
     bool complete = true;
     WriteValue(ini, kPingServersSection, kPingServerCountKey, pingServers.size());
     ForEachKey(*this, KeyWriter{ini, complete});
     SaveBarcodeTemplates(barcodeTemplates, ini);
+    if (adapter)
+        SaveAdapterScannerSettings(*adapter, ini);
     return complete && ini.Save(path);
 }
 

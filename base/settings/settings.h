@@ -165,15 +165,15 @@ struct CSettings {
 
     /// Replaces every value; a key that is missing takes its default. The adapter, when given,
     /// receives its scanner settings and may overrule the GPS port.
-    void Load(const CIniFile& ini, CSystemLibrary* adapter = nullptr);
+    void Load(const CIniFile& ini, const CSystemLibrary* adapter = nullptr);
 
     /// Load from a file; a missing one gives the defaults. False, with nothing changed, when the
     /// file exists but cannot be read: it should then not be saved over.
-    [[nodiscard]] bool LoadFile(QStringView path, CSystemLibrary* adapter = nullptr);
+    [[nodiscard]] bool LoadFile(QStringView path, const CSystemLibrary* adapter = nullptr);
 
     /// Writes the whole file anew, with the adapter's scanner settings. False, and the old file is
     /// untouched, when that fails.
-    [[nodiscard]] bool SaveFile(QStringView path, CSystemLibrary* adapter = nullptr) const;
+    [[nodiscard]] bool SaveFile(QStringView path, const CSystemLibrary* adapter = nullptr) const;
 
     bool operator==(const CSettings&) const = default;
 };

@@ -60,7 +60,7 @@ uint32_t ReadWordAt(platform::CFile& file, int64_t offset) {
 
 /// Recognises DOS and Windows programs by their headers.
 bool IsExecutable(platform::CFile& file) {
-    constexpr uint32_t kDosSignature = 0x5A4D;                                   // "MZ"
+    constexpr uint32_t kDosSignature = 0x5A4D;                                 // "MZ"
     constexpr uint32_t kHeaderSignatures[] = {0x4550, 0x454E, 0x454C, 0x5A4D}; // PE, NE, LE, MZ
     constexpr int64_t kHeaderOffsetField = 0x3C;
     constexpr int64_t kMinHeaderSize = 52;
