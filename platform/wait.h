@@ -26,6 +26,14 @@ private:
     CDescriptor m_descriptor;
 };
 
+/// For code that runs on a worker, with its stop event, as well as on the UI thread, without one.
+inline void SleepUnlessStopped(Milliseconds duration, const CEvent* stop) {
+    if (stop)
+        (void)stop->Wait(duration);
+    else
+        Sleep(duration);
+}
+
 enum class Readiness { Readable, Writable };
 
 /// One thing to wait for. A null event and a closed descriptor never become ready.

@@ -15,9 +15,6 @@ namespace platform {
 class CEvent;
 }
 
-/// Who provides a Bluetooth service, as the adapter's link kinds say.
-enum class BluetoothProvider { None = 0, Adapter = 1, Platform = 2 };
-
 struct BluetoothDevice {
     QString name;
     /// 12 upper-case hexadecimal digits.
@@ -54,12 +51,13 @@ public:
 
     [[nodiscard]] CBluetoothDiscovery& GetDiscovery() const { return *m_discovery; }
     [[nodiscard]] CBluetoothRadio& GetRadio() const { return *m_radio; }
-    [[nodiscard]] BluetoothProvider GetChannelProvider() const { return m_channelProvider; }
+    /// Who provides the connections, as in LinkKindsInfo.
+    [[nodiscard]] int32_t GetChannelKind() const { return m_channelKind; }
     [[nodiscard]] CSystemLibrary& GetAdapter() const { return m_adapter; }
 
 private:
     CSystemLibrary& m_adapter;
-    BluetoothProvider m_channelProvider = BluetoothProvider::None;
+    int32_t m_channelKind = 0;
     std::unique_ptr<CBluetoothDiscovery> m_discovery;
     std::unique_ptr<CBluetoothRadio> m_radio;
 };

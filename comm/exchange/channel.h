@@ -21,9 +21,11 @@ namespace platform {
 class CEvent;
 }
 
-/// Values of the setting PortName that name no serial port.
+/// Values of the setting PortName that are not a serial port's own name.
 inline constexpr QStringView kBluetoothPort = u"BTP:";
 inline constexpr QStringView kTcpPort = u"TCPIP:";
+inline constexpr QStringView kInfraredPort = u"IRDA:";
+inline constexpr QStringView kUsbPort = u"USB:";
 
 /// What closing a Bluetooth channel does to the radio.
 enum class Radio { Keep, SwitchOff };

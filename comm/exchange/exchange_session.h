@@ -2,13 +2,13 @@
 
 #include "base/result.h"
 #include "comm/exchange/port_aliases.h"
+#include "comm/exchange/server_message.h"
 #include "platform/clock.h"
 #include "platform/messages.h"
 
 #include <atomic>
 #include <cstdint>
 #include <memory>
-#include <string>
 #include <string_view>
 
 namespace ks {
@@ -37,13 +37,6 @@ enum class PauseStatus {
     RequestRunning = 4,
 };
 
-/// What the PC said when it last ended an exchange.
-struct ServerMessage {
-    uint32_t number = 0;
-    /// Windows-1251.
-    std::string text;
-};
-
 /// The terminal's side of the exchange with the PC. While the link is open, a worker thread serves
 /// the PC's commands. Every call here is for the UI thread.
 class CExchangeSession {
@@ -56,7 +49,7 @@ public:
     ~CExchangeSession();
 
     /// The window that receives WM_KS_EXCHANGE_DATA and WM_KS_EXCHANGE_REFRESH.
-    void SetOwnerWindow(WindowHandle window);
+    void SetOwnerWindow(WindowHandle window) { m_window = window; }
 
     /// Stops the old link and makes a closed one over the channel that the settings name now. It
     /// cannot fail. Without a database the PC may send a configuration.
@@ -79,12 +72,12 @@ public:
     /// Active, and the PC has been heard since the channel was last opened.
     [[nodiscard]] bool IsLinkUp() const;
     /// Why Start failed.
-    [[nodiscard]] Result GetLastError() const;
+    [[nodiscard]] Result GetLastError() const { return m_lastError; }
     /// Both as last given to Start.
-    [[nodiscard]] ConnectionKind GetConnectionKind() const;
-    [[nodiscard]] bool PauseMode() const;
+    [[nodiscard]] ConnectionKind GetConnectionKind() const { return m_kind; }
+    [[nodiscard]] bool PauseMode() const { return m_blocking; }
     /// The view's note that it closed a printer's channel to free the radio for this link.
-    [[nodiscard]] bool& PrinterSuspended();
+    [[nodiscard]] bool& PrinterSuspended() { return m_printerSuspended; }
 
     /// Sends the configuration's request (Windows-1251) and waits for the PC's answer.
     /// RESULT_EXCHANGE_ACTIVE during an operation of the PC, RESULT_REPLY_TIMEOUT without an
@@ -96,7 +89,7 @@ public:
     // The view's side of a pause: on WM_KS_EXCHANGE_DATA it takes the request, stops the
     // configuration and acknowledges; afterwards it calls PauseFor and sets the status to Idle.
 
-    [[nodiscard]] std::atomic<PauseStatus>& GetStatusWord();
+    [[nodiscard]] std::atomic<PauseStatus>& GetStatusWord() { return m_status; }
     /// True when the PC was waiting for a pause, which the caller must now make.
     [[nodiscard]] bool TakePauseRequest();
     void AcknowledgePause();
@@ -105,8 +98,20 @@ public:
     void PauseFor(Milliseconds duration);
 
 private:
-    class CCore;
-    const std::unique_ptr<CCore> m_core;
+    class CAttachment;
+
+    const CSettings& m_settings;
+    const PortAliases& m_aliases;
+    const CBluetoothManager& m_bluetooth;
+    std::unique_ptr<CAttachment> m_attached;
+    ConnectionKind m_kind = ConnectionKind::Form;
+    Result m_lastError = RESULT_OK;
+    bool m_printerSuspended = false;
+
+    // The worker reads these too.
+    std::atomic<WindowHandle> m_window = WindowHandle::None;
+    std::atomic<bool> m_blocking = true;
+    std::atomic<PauseStatus> m_status = PauseStatus::Idle;
 };
 
 } // namespace ks

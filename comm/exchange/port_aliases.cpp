@@ -1,0 +1,40 @@
+#include "comm/exchange/port_aliases.h"
+
+#include "base/format.h"
+#include "base/text.h"
+#include "comm/exchange/channel.h"
+#include "platform/registry.h"
+
+namespace ks {
+namespace {
+
+constexpr int kLastActiveDriver = 50;
+constexpr QStringView kDriversKey = u"\\Drivers\\";
+
+QString ChooseAlias(QStringView driverPath, QStringView driver, const QString& device) {
+    if (driver.startsWith(u"USB") ||
+        driverPath.mid(kDriversKey.size()).startsWith(u"USB", Qt::CaseInsensitive))
+        return kUsbPort.toString();
+    if (driver.startsWith(u"SERIAL"))
+        return ToUpperW(device);
+    return driver.startsWith(u"IRCOMM") ? kInfraredPort.toString() : device;
+}
+
+} // namespace
+
+PortAliases BuildPortAliases() {
+    PortAliases aliases;
+    for (int number = 1; number <= kLastActiveDriver; ++number) {
+        const QString key = Format(u"HKLM\\Drivers\\Active\\%02d", number);
+        const QString driverPath = platform::registry::ReadText(key, u"Key").value_or(QString());
+        if (!driverPath.contains(u'\\'))
+            continue;
+        const QString driver = ToUpperW(driverPath.section(u'\\', -1));
+        const QString device = platform::registry::ReadText(key, u"Name").value_or(QString());
+        if (!driver.startsWith(u"USBSWITCH") && device.startsWith(u"COM", Qt::CaseInsensitive))
+            aliases.push_back({ChooseAlias(driverPath, driver, device), ToUpperW(device)});
+    }
+    return aliases;
+}
+
+} // namespace ks
