@@ -15,8 +15,8 @@ struct BluetoothTarget {
 /// chosen. With neither, the channel opens without complaint and carries nothing.
 ///
 /// Open switches the radio on, and destroying the channel switches it off.
-[[nodiscard]] std::unique_ptr<CChannel> CreateBluetoothChannel(BluetoothTarget target,
-                                                               const CommunicationSettings& settings,
-                                                               const CBluetoothManager& bluetooth);
+[[nodiscard]] std::unique_ptr<CChannel>
+CreateBluetoothChannel(BluetoothTarget target, const CommunicationSettings& settings,
+                       const CBluetoothManager& bluetooth);
 
 } // namespace ks

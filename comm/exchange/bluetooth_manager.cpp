@@ -43,9 +43,9 @@ public:
         const SystemError error = platform::BluetoothStack().FindDevices(found);
         devices.clear();
         for (const auto& [name, address] : found) {
-            devices.push_back({name.left(kLongestName),
-                               Format(u"%04X%08X", static_cast<uint16_t>(address >> 32),
-                                      static_cast<uint32_t>(address))});
+            devices.push_back(
+                {name.left(kLongestName), Format(u"%04X%08X", static_cast<uint16_t>(address >> 32),
+                                                 static_cast<uint32_t>(address))});
         }
         return error;
     }

@@ -67,8 +67,9 @@ std::unique_ptr<CChannel> CreatePrinterChannel(const CSettings& settings,
                                       settings.communication, bluetooth);
     // Any one character parts the prefix from "host:port".
     const QString endpoint = TrimW(printer.addr.mid(kTcpPrefix.size() + 1));
-    return std::make_unique<CTcpChannel>(
-        endpoint.section(u':', 0, 0), ParseInt32(endpoint.section(u':', 1)), settings.communication);
+    return std::make_unique<CTcpChannel>(endpoint.section(u':', 0, 0),
+                                         ParseInt32(endpoint.section(u':', 1)),
+                                         settings.communication);
 }
 
 } // namespace ks

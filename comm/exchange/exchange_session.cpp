@@ -73,8 +73,8 @@ private:
         if (!m_session.m_status.compare_exchange_strong(status, PauseStatus::PauseRequested))
             return status == PauseStatus::Paused;
 
-        link.SendWait(kAnnouncedPauseTime);
         const platform::CDeadline deadline = kPauseTimeout;
+        link.SendWait(kAnnouncedPauseTime);
         pauseAcknowledged.Reset();
         pauseRequested = true;
         platform::PostMessage(m_session.m_window, WM_KS_EXCHANGE_DATA);

@@ -273,8 +273,8 @@ void CPcCommands::OnImportBlock(CByteReader& request) {
 
 void CPcCommands::StoreRecords(std::span<const std::string_view> values, size_t fieldCount) {
     for (; !values.empty(); values = values.subspan(fieldCount)) {
-        m_import.error = DbResultToReply(
-            m_database->ImportRecordAt(m_import.position, values.first(fieldCount), m_import.keyed));
+        m_import.error = DbResultToReply(m_database->ImportRecordAt(
+            m_import.position, values.first(fieldCount), m_import.keyed));
         if (m_import.error != EXCH_REPLY_OK)
             return;
         m_sink.OnEvent({EXCH_EVENT_DATA_IN, m_import.received++, m_import.expected});

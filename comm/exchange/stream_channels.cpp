@@ -70,7 +70,8 @@ CTcpChannel::CTcpChannel(QStringView host, int port, const CommunicationSettings
 }
 
 Result CTcpChannel::Connect() {
-    const SystemError error = FreshStream().ConnectTcp(m_host, m_port, kConnectTimeout, StopEvent());
+    const SystemError error =
+        FreshStream().ConnectTcp(m_host, m_port, kConnectTimeout, StopEvent());
     return error == ERROR_SUCCESS ? RESULT_OK : RESULT_CANNOT_CONNECT;
 }
 
