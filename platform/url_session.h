@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ks {
 
@@ -47,8 +48,8 @@ struct HttpRequest {
     RemoteObject object;
     bool secure = false;
     bool post = false;
-    /// One header a line.
-    std::string headers;
+    /// "Name: value" each.
+    std::vector<std::string> headers;
     std::string body;
 };
 

@@ -3,12 +3,16 @@
 #include "base/messages.h"
 #include "comm/devices/periodic_monitor.h"
 #include "comm/net/host_monitor.h"
+#include "platform/power.h"
 
 #include <cstdint>
 #include <mutex>
 #include <vector>
 
 namespace ks {
+
+/// 0 to 100. External power is 100, and a battery that tells no percentage is judged by its flag.
+[[nodiscard]] int BatteryLevel(const platform::PowerStatus& status);
 
 /// What a configuration learns without asking: the battery, the servers that answer, and the state
 /// of the exchange. Each change is posted to a window as WM_KS_MONITOR_EVENT with its MonitorKind.

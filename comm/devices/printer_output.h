@@ -14,8 +14,9 @@
 namespace ks {
 
 class CBluetoothManager;
-class CSettings;
+
 class CSystemLibrary;
+struct CSettings;
 
 /// The printer name that selects the terminal's own printer.
 inline constexpr QStringView kBuiltInPrinterName = u"<#$HardPrinter$#>";

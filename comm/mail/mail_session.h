@@ -30,6 +30,9 @@ public:
     [[nodiscard]] const QString& GetErrorText() const { return m_errorText; }
 
 protected:
+    static constexpr QStringView kSocketError = u"Ошибка socket";
+    static constexpr QStringView kNoGreeting = u"Сервер не отвечает";
+
     explicit CMailSession(CMailJob& job) : m_socket(job.Cancellation()) {}
     ~CMailSession() = default;
 
@@ -38,13 +41,12 @@ protected:
     [[nodiscard]] bool Open(const MailServer& server, uint16_t defaultPort, const MailLogin& login);
     /// Adds the line end.
     [[nodiscard]] bool SendCommand(std::string_view command);
+    /// Refuses a text that would go on the wire as more than one line.
+    [[nodiscard]] bool CheckSingleLine(QStringView text);
 
     /// Both answer false; Abort also drops the connection.
     bool Fail(QString text);
     bool Abort(QString text);
-
-    /// Whether the text would go on the wire as more than one line.
-    [[nodiscard]] static bool HasLineBreak(QStringView text);
 
 private:
     CMailSocket m_socket;

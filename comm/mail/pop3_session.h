@@ -22,9 +22,9 @@ public:
 
     /// The number of messages.
     [[nodiscard]] std::optional<int> Stat();
-    [[nodiscard]] bool FetchHeaders(int number, CMailHeaderList& headers);
+    [[nodiscard]] std::optional<CMailHeaderList> FetchHeaders(int number);
     /// On success the attachments are safely in the folder.
-    [[nodiscard]] bool Retrieve(int number, MailMessage& message, const QString& folder);
+    [[nodiscard]] std::optional<MailMessage> Retrieve(int number, const QString& folder);
     bool Delete(int number);
 
 private:
@@ -36,8 +36,8 @@ private:
     };
 
     bool Login(const MailLogin& login);
-    bool Ask(std::string_view command);
-    bool ReadReply(ReadFailure failure = {u"Ошибка socket", {}});
+    bool Ask(std::string_view command, ReadFailure failure = {kSocketError, {}});
+    bool ReadReply(ReadFailure failure);
 
     CMailJob& m_job;
     std::string m_reply;

@@ -9,6 +9,10 @@
 
 namespace ks {
 
+struct SmtpReply;
+
+inline constexpr QStringView kFileTransferError = u"Ошибка передачи файла";
+
 /// An SMTP client that logs in with AUTH LOGIN.
 class CSmtpSession : public CMailSession {
 public:
@@ -21,15 +25,13 @@ public:
     void Quit();
 
 private:
-    struct ExpectedReply;
-
     bool Greet();
     bool AuthLogin(const MailLogin& login);
     bool ExpectPrompt(std::string_view prompt);
     bool SendEnvelope(const MailMessage& message);
     bool SendContent(const MailMessage& message);
-    bool Ask(std::string_view command, const ExpectedReply& expected);
-    bool ExpectReply(const ExpectedReply& expected);
+    bool Ask(std::string_view command, const SmtpReply& expected);
+    bool ExpectReply(const SmtpReply& expected);
     SystemError ReadReply();
 
     /// The last line of the last reply.

@@ -6,6 +6,9 @@
 /// The 8-bit encodings of dictionary transfers. Servers expect exactly these.
 namespace ks {
 
+/// Appends the marker and the byte's two upper-case hexadecimal digits.
+void AppendHexEscape(std::string& output, char marker, char byte);
+
 /// Escapes the bytes up to the blank and "#%&*+<>"; "=", ";" and Cyrillic letters stay.
 [[nodiscard]] std::string PercentEncode(std::string_view bytes);
 

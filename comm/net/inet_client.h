@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ks {
 
@@ -67,8 +68,10 @@ public:
     [[nodiscard]] int GetFtpReplyCode() const;
 
 private:
+    Result Send(platform::HttpRequest request);
+
     platform::CUrlSession m_session;
-    std::string m_headers;
+    std::vector<std::string> m_headers;
     platform::HttpRequest m_prepared;
     platform::HttpResponse m_response;
 };

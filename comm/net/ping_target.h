@@ -13,6 +13,8 @@ class CEvent;
 
 namespace ks {
 
+inline constexpr SystemError ERROR_UNEXP_NET_ERR = 59;
+
 /// The values of the setting "Method". A server with any other value is never pinged.
 enum class PingMethod {
     /// A plain echo whose data must come back unchanged.

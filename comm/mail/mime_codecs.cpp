@@ -1,0 +1,126 @@
+#include "comm/mail/mime_codecs.h"
+
+#include "base/base64.h"
+#include "base/code_pages.h"
+#include "base/text.h"
+#include "comm/net/form_encoding.h"
+
+#include <optional>
+
+namespace ks {
+namespace {
+
+constexpr size_t kLongestLine = 76;
+constexpr size_t kEscapeLength = 3;
+constexpr QStringView kWordStart = u"=?";
+constexpr QStringView kWordEnd = u"?=";
+
+/// Without a "#" no text can spell the boundary between the parts.
+bool IsSafeCharacter(char character) {
+    return character > ' ' && character <= '~' && character != '=' && character != '#';
+}
+
+bool IsUpperHexDigit(char character) {
+    return (character >= '0' && character <= '9') || (character >= 'A' && character <= 'F');
+}
+
+/// The text up to `end`, which is taken from `rest` along with it.
+std::optional<QStringView> TakeUpTo(QStringView& rest, QStringView end) {
+    const qsizetype length = rest.indexOf(end);
+    if (length < 0)
+        return std::nullopt;
+    const QStringView taken = rest.first(length);
+    rest = rest.mid(length + end.size());
+    return taken;
+}
+
+/// `rest` starts after the word's "=?" and is moved past its end.
+std::optional<QString> TakeEncodedWord(QStringView& rest) {
+    const auto charset = TakeUpTo(rest, u"?");
+    const auto encoding = TakeUpTo(rest, u"?");
+    const auto text = TakeUpTo(rest, kWordEnd);
+    if (!charset || !encoding || !text)
+        return std::nullopt;
+    if (const QString name = ToLowerW(*charset); name != u"windows-1251" && name != u"windows1251")
+        return std::nullopt;
+
+    const QString letter = ToLowerW(*encoding);
+    if (letter == u"b")
+        return AnsiToWide(Base64Decode(WideToAnsi(*text)));
+    if (letter == u"q")
+        return AnsiToWide(QuotedPrintableDecode(WideToAnsi(*text)));
+    return std::nullopt;
+}
+
+} // namespace
+
+std::string Base64EncodeLines(std::string_view bytes, bool isLast) {
+    std::string lines;
+    lines.reserve(static_cast<size_t>(Base64EncodedSize(std::ssize(bytes))));
+    for (; bytes.size() >= kBytesPerBase64Line; bytes.remove_prefix(kBytesPerBase64Line))
+        lines.append(Base64Encode(bytes.substr(0, kBytesPerBase64Line))).append(kLineEnd);
+    if (isLast)
+        lines.append(Base64Encode(bytes)).append(kLineEnd);
+    return lines;
+}
+
+std::string QuotedPrintableEncode(std::string_view bytes) {
+    std::string text;
+    size_t lineStart = 0;
+    while (!bytes.empty()) {
+        if (bytes.starts_with(kLineEnd)) {
+            bytes.remove_prefix(kLineEnd.size());
+            lineStart = text.append(kLineEnd).size();
+            continue;
+        }
+        const char byte = bytes.front();
+        bytes.remove_prefix(1);
+        // Servers may strip a blank at the end of a line.
+        const bool endsLine = bytes.empty() || bytes.starts_with(kLineEnd);
+        const bool literal = byte == ' ' ? !endsLine : IsSafeCharacter(byte);
+
+        if (text.size() - lineStart + (literal ? 1 : kEscapeLength) >= kLongestLine)
+            lineStart = text.append("=").append(kLineEnd).size();
+        if (literal)
+            text += byte;
+        else
+            AppendHexEscape(text, '=', byte);
+    }
+    return text;
+}
+
+std::string QuotedPrintableDecode(std::string_view text) {
+    std::string bytes;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '=') {
+            bytes += text[i];
+        } else if (text.size() - i < kEscapeLength) {
+            break;
+        } else if (IsUpperHexDigit(text[i + 1])) {
+            bytes += static_cast<char>(HexPairToByte(text[i + 1], text[i + 2]));
+            i += 2;
+        } else if (text.substr(i + 1).starts_with(kLineEnd)) {
+            i += kLineEnd.size();
+        } else {
+            bytes += text[++i];
+        }
+    }
+    return bytes;
+}
+
+std::string EncodeWord(QStringView text) {
+    return "=?windows-1251?B?" + Base64Encode(WideToAnsi(text)) + "?=";
+}
+
+QString DecodeEncodedWords(QStringView value) {
+    QString decoded;
+    for (QStringView rest = value; const auto plain = TakeUpTo(rest, kWordStart); value = rest) {
+        const std::optional<QString> word = TakeEncodedWord(rest);
+        if (!word)
+            break;
+        decoded.append(*plain).append(*word);
+    }
+    return decoded.append(value);
+}
+
+} // namespace ks

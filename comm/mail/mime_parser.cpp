@@ -1,0 +1,177 @@
+#include "comm/mail/mime_parser.h"
+
+#include "base/base64.h"
+#include "base/code_pages.h"
+#include "base/paths.h"
+#include "base/text.h"
+#include "comm/mail/mime_codecs.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace ks {
+namespace {
+
+constexpr QStringView kContentType = u"content-type";
+constexpr QStringView kContentDisposition = u"content-disposition";
+constexpr QStringView kTransferEncoding = u"content-transfer-encoding";
+
+/// Neither an attachment's unfinished line nor its unwritten bytes grow much past this.
+constexpr size_t kBlockSize = 64 * 1024;
+constexpr size_t kBase64Group = 4;
+
+bool IsSupported(const CMailHeaderList& headers) {
+    const QString type = headers.Find(kContentType);
+    return type.contains(u"text/plain", Qt::CaseInsensitive) ||
+           type.contains(u"multipart/mixed", Qt::CaseInsensitive);
+}
+
+/// The sender chooses a name, never a place. Empty when no name is left.
+QString SafeFileName(const QString& name) {
+    const QString last = name.mid(std::max(name.lastIndexOf(u'\\'), name.lastIndexOf(u'/')) + 1);
+    return last == u"." || last == u".." ? QString() : last;
+}
+
+/// How much of an unfinished line can be decoded without cutting its line end or an escape.
+size_t SettledLength(std::string_view text) {
+    const size_t length = text.size() - kLineEnd.size();
+    return std::min(length, text.find('=', length - 2));
+}
+
+} // namespace
+
+void CMimeParser::Feed(std::string_view bytes) {
+    if (HasEnded())
+        return;
+    // What was pending has been searched before, but for a CR at its very end.
+    size_t searchFrom = m_pending.empty() ? 0 : m_pending.size() - 1;
+    m_pending += bytes;
+
+    std::string_view rest = m_pending;
+    while (!HasEnded()) {
+        const size_t length = rest.find(kLineEnd, std::exchange(searchFrom, 0));
+        if (length == std::string_view::npos)
+            break;
+        TakeLine(rest.substr(0, length), true);
+        rest.remove_prefix(length + kLineEnd.size());
+    }
+    if (m_state == State::PartBody && m_isAttachment && rest.size() > kBlockSize) {
+        const size_t length = SettledLength(rest);
+        TakeLine(rest.substr(0, length), false);
+        rest.remove_prefix(length);
+    }
+    m_pending.erase(0, m_pending.size() - rest.size());
+}
+
+void CMimeParser::TakeLine(std::string_view line, bool complete) {
+    if (std::exchange(m_insideLine, !complete))
+        return TakeContent(line, complete);
+    if (line == ".")
+        return EndPart(State::Done);
+    if (line.starts_with(".."))
+        line.remove_prefix(1);
+
+    const bool amongParts = m_state == State::Preamble || m_state == State::PartBody;
+    if (amongParts && complete && line.starts_with(m_boundaryMarker)) {
+        const bool closing = line.substr(m_boundaryMarker.size()).starts_with("--");
+        EndPart(closing ? State::Epilogue : State::PartHeaders);
+    } else if (m_state == State::MainHeaders || m_state == State::PartHeaders) {
+        TakeHeaderLine(line);
+    } else if (m_state == State::PartBody || m_state == State::Body) {
+        TakeContent(line, complete);
+    }
+}
+
+void CMimeParser::TakeHeaderLine(std::string_view line) {
+    if (!line.empty())
+        return m_headers.AddLine(AnsiToWide(line));
+
+    const QString encoding = ToLowerW(m_headers.Find(kTransferEncoding));
+    m_encoding = encoding == u"base64"             ? Encoding::Base64
+                 : encoding == u"quoted-printable" ? Encoding::QuotedPrintable
+                                                   : Encoding::Plain;
+    m_isAttachment =
+        m_state == State::PartHeaders &&
+        m_headers.Find(kContentDisposition).contains(u"attachment", Qt::CaseInsensitive);
+    if (!m_isAttachment && !IsSupported(m_headers))
+        m_state = State::Unsupported;
+    else if (m_state == State::MainHeaders)
+        BeginMessageBody();
+    else
+        BeginPartBody();
+    m_headers = {};
+}
+
+void CMimeParser::BeginMessageBody() {
+    const QString boundary = m_headers.FindParameter(kContentType, u"boundary");
+    m_boundaryMarker = "--" + WideToAnsi(boundary);
+    m_state = boundary.isEmpty() ? State::Body : State::Preamble;
+}
+
+void CMimeParser::BeginPartBody() {
+    m_state = State::PartBody;
+    const QString name = SafeFileName(m_headers.FindParameter(kContentDisposition, u"filename"));
+    if (!m_isAttachment || name.isEmpty())
+        return;
+
+    m_filePath = JoinPath(m_folder, name);
+    const auto old = platform::GetFileInfo(m_filePath);
+    if ((old && old->isReadOnly && !old->isFolder &&
+         platform::SetReadOnly(m_filePath, false) != ERROR_SUCCESS) ||
+        m_file.Open(m_filePath) != ERROR_SUCCESS)
+        m_state = State::CannotStore;
+}
+
+void CMimeParser::TakeContent(std::string_view line, bool complete) {
+    if (!m_isAttachment) {
+        m_message.text += AnsiToWide(Decode(std::string(line).append(kLineEnd)));
+    } else if (m_encoding == Encoding::Base64) {
+        m_carry += line;
+        const size_t length = m_carry.size() - m_carry.size() % kBase64Group;
+        Store(Decode({m_carry.data(), length}));
+        m_carry.erase(0, length);
+    } else {
+        const bool softBreak = m_encoding == Encoding::QuotedPrintable && line.ends_with('=');
+        if (std::exchange(m_owesLineEnd, complete && !softBreak))
+            Store(kLineEnd);
+        Store(Decode(line));
+    }
+}
+
+void CMimeParser::EndPart(State next) {
+    Store(Decode(std::exchange(m_carry, {})));
+    m_owesLineEnd = false;
+    if (m_state == State::CannotStore)
+        return;
+    m_state = next;
+    if (!m_file.IsOpen())
+        return;
+
+    if (m_file.Write(std::exchange(m_unwritten, {})) != ERROR_SUCCESS ||
+        m_file.Commit() != ERROR_SUCCESS)
+        m_state = State::CannotStore;
+    else if (!m_message.attachments.contains(m_filePath, Qt::CaseInsensitive))
+        m_message.attachments.append(m_filePath);
+}
+
+void CMimeParser::Store(std::string_view bytes) {
+    if (!m_file.IsOpen())
+        return;
+    m_unwritten += bytes;
+    if (m_unwritten.size() < kBlockSize)
+        return;
+    if (m_file.Write(m_unwritten) != ERROR_SUCCESS)
+        m_state = State::CannotStore;
+    m_unwritten.clear();
+}
+
+std::string CMimeParser::Decode(std::string_view text) const {
+    switch (m_encoding) {
+    case Encoding::QuotedPrintable: return QuotedPrintableDecode(text);
+    case Encoding::Base64: return Base64Decode(text);
+    case Encoding::Plain: break;
+    }
+    return std::string(text);
+}
+
+} // namespace ks
