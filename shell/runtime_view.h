@@ -4,6 +4,7 @@
 #include "base/settings/settings.h"
 #include "platform/messages.h"
 #include "script/config/configuration.h"
+#include "script/formula/evaluator.h"
 #include "script/model/frame_stack.h"
 #include "script/model/script_state.h"
 #include "shell/screen_ids.h"
@@ -17,6 +18,7 @@
 namespace ks {
 
 class CBluetoothManager;
+class CCommandCall;
 class CComponent;
 class CConfigAutoUpdate;
 class CConfigPrompts;
@@ -30,6 +32,7 @@ class CPrinterOutput;
 class CScreenDialog;
 class CSystemLibrary;
 class CUserLog;
+struct CExecContext;
 
 /// Who opened the exchange link. A link of the script is never replaced by a form's.
 enum class LinkMode { Form = 1, Script = 2 };
@@ -88,8 +91,6 @@ public:
     [[nodiscard]] CTimerList& GetTimers() { return m_frames.GetTop().timers; }
     void ClearEventQueue() { m_frames.GetTop().events.Clear(); }
 
-    void EnterUserProcedure() { ++m_procedureDepth; }
-    void LeaveUserProcedure() { m_procedureDepth -= m_procedureDepth > 0 ? 1 : 0; }
     [[nodiscard]] bool IsInUserProcedure() const { return m_procedureDepth > 0; }
 
 private:
@@ -277,11 +278,141 @@ private:
     int m_previousFormId = kNoForm;
 
 public:
-    // ---- Interpreter: script/handlers/ ---------------------------------------------------------
+    // ---- Interpreter: script/handlers/interpreter.cpp ------------------------------------------
 
-    // ---- Operand access: script/handlers/ ------------------------------------------------------
+    /// Queues an event with the current form and the focused component. Nothing happens for a null
+    /// list or one without commands. It runs at the next ProcessEvents.
+    void FireEvent(const CEventHandler* handler, const EventOptions& options = {});
+    /// For an event with parameters, whose record the caller has filled.
+    void QueueEvent(CEventRecord record, bool urgent = false);
 
-    // ---- Command handlers: script/handlers/ ----------------------------------------------------
+    /// Runs the top level's events, then saves the database and looks for a newer configuration
+    /// when that is due. From inside one of that level's events it does nothing, unless
+    /// `stopAtScan` is set, which leaves scans waiting.
+    /// Any list may stop the configuration: a caller that uses a form or component afterwards holds
+    /// the configuration's release queue, and asks IsRunning.
+    void ProcessEvents(bool stopAtScan = false);
+    /// Runs an event at once, past the queue.
+    void RunEvent(CEventRecord& record);
+    /// False when a command failed, which has been shown, or the configuration has stopped.
+    bool RunActionList(CEventRecord& record);
+
+private:
+    bool RunCommands(CExecContext& context);
+    bool ExecuteCommand(const CCommand& command, CExecContext& context);
+    [[nodiscard]] bool CanNestActionList() const;
+    void ReportListFailure();
+    void AfterEventDefaults(const CEventRecord& record);
+    void SaveDatabaseIfDue();
+    void UpdateConfigurationIfDue();
+
+    struct LastCommand {
+        CommandId id = COMMAND_NONE;
+        bool succeeded = true;
+    };
+
+    /// The innermost last: its parameters are the ones that operands name.
+    std::vector<CEventRecord*> m_runningEvents;
+    LastCommand m_lastCommand;
+
+public:
+    // ---- Operands: script/handlers/operand_access.cpp, operand_descriptions.cpp ----------------
+
+    /// A failure leaves its code and the operand in the script state.
+    [[nodiscard]] bool GetOperandValue(const COperand& operand, QString& text);
+    [[nodiscard]] bool SetOperandValue(const COperand& operand, const QString& text);
+    /// For the user log and error messages. It changes no error, and shows no password.
+    [[nodiscard]] QString DescribeOperand(const COperand& operand, bool withValue = false);
+    /// On the current form; null when there is no such component, or no form.
+    [[nodiscard]] CComponent* FindComponent(int componentId) const;
+
+private:
+    /// Both null when the running event has no such parameter.
+    struct EventParameter {
+        const EventParameterInfo* info = nullptr;
+        CValue* value = nullptr;
+    };
+
+    [[nodiscard]] EventParameter FindEventParameter(const COperand& operand);
+    bool GetEventParameterValue(const COperand& operand, QString& text);
+    bool SetEventParameterValue(const COperand& operand, const QString& text);
+    bool SetComponentOperandValue(const COperand& operand, const QString& text);
+    bool SetFieldOperandValue(const COperand& operand, const QString& text);
+    bool CheckOperandResult(Result result, const COperand& operand);
+
+    CFormulaEvaluator m_formulas;
+
+    // ---- Command handlers: script/handlers/, bound to their ids in command_bindings.cpp --------
+
+    /// False stops the action list; command_call.h shows how a handler is written.
+    using CommandHandler = bool (CRuntimeView::*)(CCommandCall& call);
+
+    [[nodiscard]] static CommandHandler FindCommandHandler(CommandId id);
+    bool CmdUnbound(CCommandCall& call);
+
+    // Calculation: calculation_commands.cpp
+    bool CmdCalculate(CCommandCall& call);
+    bool CmdRandomNumber(CCommandCall& call);
+    bool CmdGetDateTime(CCommandCall& call);
+    bool CmdGetErrorText(CCommandCall& call);
+
+    // Barcodes: barcode_commands.cpp
+    bool CmdBarcodeParse(CCommandCall& call);
+    bool CmdBarcodeFind(CCommandCall& call);
+    bool CmdBarcodeParseByTemplate(CCommandCall& call);
+
+    // Loops: loop_commands.cpp
+    bool CmdLoop(CCommandCall& call);
+    bool CmdEndLoop(CCommandCall& call);
+    bool CmdBreakLoop(CCommandCall& call);
+
+    // Conditions: condition_commands.cpp
+    bool CmdIf(CCommandCall& call);
+    bool CmdElse(CCommandCall& call);
+    bool CmdEndIf(CCommandCall& call);
+    bool CmdSwitch(CCommandCall& call);
+    bool CmdCase(CCommandCall& call);
+    bool CmdEndCase(CCommandCall& call);
+
+    // Calls and timers: call_commands.cpp
+    bool CmdExecute(CCommandCall& call);
+    bool CmdCallProcedure(CCommandCall& call);
+    bool CmdAbort(CCommandCall& call);
+    bool CmdBeginErrorHandling(CCommandCall& call);
+    bool CmdTimerStart(CCommandCall& call);
+    bool CmdTimerStop(CCommandCall& call);
+
+    // Messages and the device: device_commands.cpp
+    bool CmdMessage(CCommandCall& call);
+    bool CmdMessageExtended(CCommandCall& call);
+    bool CmdSound(CCommandCall& call);
+    bool CmdBeep(CCommandCall& call);
+    bool CmdVibrate(CCommandCall& call);
+    bool CmdShowKeyboard(CCommandCall& call);
+    bool CmdRunApplication(CCommandCall& call);
+    bool CmdReboot(CCommandCall& call);
+
+    // Forms and components: form_commands.cpp
+
+    // Records: record_commands.cpp
+
+    // Filters and whole dictionaries: dictionary_commands.cpp
+
+    // Texts and variables: text_commands.cpp
+
+    // Files: file_commands.cpp
+
+    // Import and export: transfer_commands.cpp
+
+    // Mail: mail_commands.cpp
+
+    // Printer: printer_commands.cpp
+
+    // Exchange: exchange_commands.cpp
+
+    // GPS: gps_commands.cpp
+
+    // HTTP: http_commands.cpp
 };
 
 /// Null while the program has no main window.

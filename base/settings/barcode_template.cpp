@@ -124,7 +124,7 @@ QString CBarcodeTemplateElement::GetMaskText() const {
 }
 
 QString CBarcodeTemplateElement::ExtractText(QStringView barcode) const {
-    QString text = SubstringW(barcode, start, end);
+    QString text = start >= 0 ? SubstringW(barcode, start, end) : QString();
     const QString significant = TrimLeftW(text, u"0");
     if (zeroAsEmpty != 0 && significant.isEmpty())
         return {};
@@ -133,6 +133,12 @@ QString CBarcodeTemplateElement::ExtractText(QStringView barcode) const {
     else if (leaderZeros == LeaderZeros::Fixed)
         text = significant.rightJustified(zerosNum, u'0');
     return IsAmountElement(nodeType) && !text.isEmpty() ? Multiply(text, mult) : text;
+}
+
+BarcodeParseResult BarcodeParseResult::Whole(QStringView barcode) {
+    return {.values = {{Type::WareCode, barcode.toString()},
+                       {Type::Barcode, barcode.toString()},
+                       {Type::Quantity, u"1"_s}}};
 }
 
 QString BarcodeParseResult::GetText(BarcodeElementType type) const {
@@ -227,11 +233,8 @@ bool CBarcodeTemplate::Matches(QStringView barcode, bool ignoreLength) const {
 }
 
 BarcodeParseResult CBarcodeTemplate::Parse(QStringView barcode, bool ignoreLength) const {
-    if (!Matches(barcode, ignoreLength)) {
-        return {.values = {{Type::WareCode, barcode.toString()},
-                           {Type::Barcode, barcode.toString()},
-                           {Type::Quantity, u"1"_s}}};
-    }
+    if (!Matches(barcode, ignoreLength))
+        return BarcodeParseResult::Whole(barcode);
     BarcodeParseResult result{.prefix = GetPrefix(barcode)};
     for (const Element& element : m_elements) {
         if (IsCodeOrAmount(element.nodeType) || element.nodeType == Type::Param)

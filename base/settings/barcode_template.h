@@ -74,6 +74,9 @@ struct BarcodeParseResult {
     QString prefix;
     std::map<BarcodeElementType, QString> values;
 
+    /// For a barcode that fits no template: all of it as code and barcode, with the quantity "1".
+    static BarcodeParseResult Whole(QStringView barcode);
+
     /// Empty when the barcode gave no value of that type.
     QString GetText(BarcodeElementType type) const;
 };
@@ -113,7 +116,7 @@ public:
 
     bool Matches(QStringView barcode, bool ignoreLength) const;
 
-    /// A barcode that does not match is taken whole as code and barcode, with the quantity "1".
+    /// A barcode that does not match is taken whole.
     BarcodeParseResult Parse(QStringView barcode, bool ignoreLength) const;
 
     /// The translated text of the first fault; empty for a valid template.

@@ -145,6 +145,7 @@ public:
     /// In the form's window.
     [[nodiscard]] QRect GetRect() const;
     [[nodiscard]] bool AcceptsScan() const;
+    [[nodiscard]] bool IsPassword() const { return m_properties.inputKind == INPUT_PASSWORD; }
     [[nodiscard]] bool IsEditable() const { return m_properties.inputKind != INPUT_READ_ONLY; }
 
     /// Null for an event that components do not have.

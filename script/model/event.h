@@ -99,10 +99,20 @@ enum class EventSource {
     Timer = 2, ///< timers, monitors and row drawing
 };
 
+/// How an event is raised.
+struct EventOptions {
+    /// The scanned text of a scan event.
+    QString text;
+    /// It goes ahead of all events that wait.
+    bool urgent = false;
+    EventSource source = EventSource::Generated;
+    /// The "scan" is a text that was typed and confirmed with Enter.
+    bool fromEnter = false;
+};
+
 /// One event, waiting or running.
 struct CEventRecord {
     const CEventHandler* handler = nullptr;
-    /// The scanned text of a scan event.
     QString text;
     /// The form and the component that were current when the event was raised.
     CForm* form = nullptr;
@@ -110,7 +120,6 @@ struct CEventRecord {
     /// Stamped by the queue, from 1; -1 for a list that is run directly.
     int sequence = -1;
     EventSource source = EventSource::Generated;
-    /// The "scan" is a text that was typed and confirmed with Enter.
     bool fromEnter = false;
     CValueList parameters;
 };

@@ -29,6 +29,8 @@ struct CBlockFrame {
     int step = 1;
     /// The record that a dictionary loop goes back to, -1 for none.
     int savedRecord = -1;
+    /// The nesting level of the user log outside the loop.
+    int logIndent = 0;
 };
 
 /// The open blocks, innermost on top. A pointer to a frame lasts until the next Push or Pop.
