@@ -163,8 +163,8 @@ public:
     /// A statement of the caller's own, see dict_statement.h. It must not outlive the database.
     [[nodiscard]] Result Prepare(std::unique_ptr<CDictStatement>& statement, std::string_view sql);
 
-    // For the PC exchange, which names dictionaries by list position. None counts a change or moves
-    // the current record. In the transfer form a text is its bytes, at most Width() and without a
+    // For the PC exchange, which names dictionaries by list position. None counts a change.
+    // In the transfer form a text is its bytes, at most Width() and without a
     // terminator; a number is exactly Width() bytes, little-endian.
 
     /// 0 for a closed database or an unknown dictionary, negative for a failure. Never refused.
@@ -202,11 +202,11 @@ private:
     class CCall;
     enum class Access { Refusable, Always };
 
-    template <typename Operation>
-    Result WithDictionary(int id, Access access, Operation operation);
+    /// Runs an operation of CDictionary, once the call is admitted and the dictionary found.
+    template <Access access = Access::Refusable, typename Operation, typename... Arguments>
+    Result Forward(int id, Operation operation, Arguments&&... arguments);
     Result CountChange(Result result);
     [[nodiscard]] bool IsAutoSaveEnabled() const;
-    void Close();
 
     /// Keeps the engine and the dictionaries to one thread at a time.
     std::recursive_mutex m_mutex;
