@@ -65,9 +65,8 @@ int CompareNoCase(void*, int leftSize, const void* left, int rightSize, const vo
 } // namespace
 
 int RegisterCaseFolding(sqlite3* connection) {
-    const int code =
-        sqlite3_create_function(connection, "like", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
-                                Like, nullptr, nullptr);
+    const int code = sqlite3_create_function(
+        connection, "like", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, Like, nullptr, nullptr);
     if (code != SQLITE_OK)
         return code;
     return sqlite3_create_collation(connection, "NOCASE", SQLITE_UTF8, nullptr, CompareNoCase);

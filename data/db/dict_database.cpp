@@ -70,7 +70,8 @@ Result CDictDatabase::RemoveFiles(QStringView folder) {
     // The journal goes last: a database that stays may need it.
     for (const QStringView name : {kFileName, kJournalName}) {
         const SystemError error = platform::RemoveFile(JoinPath(folder, name));
-        if (error != ERROR_SUCCESS && error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND)
+        if (error != ERROR_SUCCESS && error != ERROR_FILE_NOT_FOUND &&
+            error != ERROR_PATH_NOT_FOUND)
             return error;
     }
     return RESULT_OK;
@@ -164,12 +165,14 @@ Result CDictDatabase::GetFieldValue(int id, int field, std::string& text) {
     return Forward(id, &CDictionary::GetFieldValue, field, text);
 }
 
-Result CDictDatabase::ReadFieldText(int id, int field, int record, std::string& text, QStringView format) {
+Result CDictDatabase::ReadFieldText(int id, int field, int record, std::string& text,
+                                    QStringView format) {
     text.clear();
     return Forward(id, &CDictionary::ReadFieldText, field, record, text, format);
 }
 
-Result CDictDatabase::ReadRowColumns(int id, int record, std::span<const CTypedValue> columns, QStringList& texts) {
+Result CDictDatabase::ReadRowColumns(int id, int record, std::span<const CTypedValue> columns,
+                                     QStringList& texts) {
     return Forward<Access::Always>(id, &CDictionary::ReadRowColumns, record, columns, texts);
 }
 
@@ -189,7 +192,8 @@ Result CDictDatabase::GetMaxValue(int id, int field, std::string& text) {
     return Forward<Access::Always>(id, &CDictionary::GetMaxValue, field, text);
 }
 
-Result CDictDatabase::SetFilter(int id, int field, std::string_view value, DictConditionKind kind, bool applyNow, bool& requeried) {
+Result CDictDatabase::SetFilter(int id, int field, std::string_view value, DictConditionKind kind,
+                                bool applyNow, bool& requeried) {
     requeried = false;
     return Forward(id, &CDictionary::SetFilter, field, value, kind, applyNow, requeried);
 }
@@ -255,7 +259,8 @@ Result CDictDatabase::Prepare(std::unique_ptr<CDictStatement>& statement, std::s
 }
 
 int CDictDatabase::GetRecordCountAt(int position) {
-    const int count = Forward<Access::Always>(GetDictionaryIdAt(position), &CDictionary::GetRecordCount, false);
+    const int count =
+        Forward<Access::Always>(GetDictionaryIdAt(position), &CDictionary::GetRecordCount, false);
     return MeansNoDictionary(count) ? 0 : count;
 }
 
@@ -267,7 +272,8 @@ Result CDictDatabase::ExportRecordAt(int position, int record, std::vector<std::
     return Forward(GetDictionaryIdAt(position), &CDictionary::ExportRecord, record, values);
 }
 
-Result CDictDatabase::ImportRecordAt(int position, std::span<const std::string_view> values, bool keyed) {
+Result CDictDatabase::ImportRecordAt(int position, std::span<const std::string_view> values,
+                                     bool keyed) {
     return Forward(GetDictionaryIdAt(position), &CDictionary::ImportRecord, values, keyed);
 }
 

@@ -58,10 +58,9 @@ EngineCode ExecuteAll(CEngine& engine, const std::vector<std::string>& script) {
 /// The records of "data_table" as they stand; none when the file has no such table.
 EngineCode LoadStructure(CEngine& engine, std::vector<std::string>& records) {
     Row probe;
-    const EngineCode code =
-        CStatement(engine, "SELECT name FROM sqlite_master "
-                           "WHERE type = 'table' AND name = 'data_table'")
-            .ReadFirst(probe);
+    const EngineCode code = CStatement(engine, "SELECT name FROM sqlite_master "
+                                               "WHERE type = 'table' AND name = 'data_table'")
+                                .ReadFirst(probe);
     if (code != SQLITE_OK || probe.empty())
         return code;
     return CStatement(engine, "SELECT dbstruct FROM data_table").ForEachRow([&](const Row& row) {
@@ -86,7 +85,8 @@ EngineCode SaveStructure(CEngine& engine, const std::vector<std::string>& record
 EngineCode ProbeTable(CEngine& engine, const CDictTableDesc& table) {
     std::vector<int> fields(table.fields.size());
     std::iota(fields.begin(), fields.end(), 0);
-    return CStatement(engine, "SELECT " + JoinColumns(fields, "", ", ") + " FROM " + TableName(table))
+    return CStatement(engine,
+                      "SELECT " + JoinColumns(fields, "", ", ") + " FROM " + TableName(table))
         .Error();
 }
 

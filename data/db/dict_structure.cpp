@@ -24,9 +24,7 @@ std::vector<CDictIndexDesc> WithoutEmpty(std::vector<CDictIndexDesc> indexes) {
 }
 
 void WriteName(CByteWriter& writer, const QString& name) {
-    for (const QChar unit : name)
-        writer.Write<uint16_t>(unit.unicode());
-    writer.Write<uint16_t>(0);
+    writer.WriteUtf16(name).Write<uint16_t>(0);
 }
 
 QString ReadName(CByteReader& reader) {

@@ -82,6 +82,7 @@ private:
 
     /// RESULT_DICTIONARY_EMPTY when there is nothing to move to.
     Result LoadPositions();
+    /// Selects anew when the filter has changed or `requeried` is set already.
     Result CommitFilter(bool& requeried);
     /// Keeps the current record only if it is still selected.
     Result RestoreCurrent();

@@ -51,7 +51,8 @@ Result CDictionary::ResetCursor() {
 }
 
 Result CDictionary::FindByKey(std::span<const KeyValue> keys, bool respectFilter) {
-    if (std::ranges::any_of(keys, [&](const KeyValue& key) { return !m_table.GetField(key.field); }))
+    if (std::ranges::any_of(keys,
+                            [&](const KeyValue& key) { return !m_table.GetField(key.field); }))
         return RESULT_INVALID_SEARCH_STRUCT;
     if (const EngineCode code = m_records.Find(keys, respectFilter, m_current))
         return ToResult(code);
@@ -78,11 +79,11 @@ Result CDictionary::RestoreCurrent() {
 }
 
 Result CDictionary::CommitFilter(bool& requeried) {
-    if (m_filter.Commit()) {
-        m_selection.Requery();
-        requeried = true;
-    }
-    return requeried ? RestoreCurrent() : RESULT_OK;
+    requeried |= m_filter.Commit();
+    if (!requeried)
+        return RESULT_OK;
+    m_selection.Requery();
+    return RestoreCurrent();
 }
 
 Result CDictionary::SetFilter(int field, std::string_view text, DictConditionKind kind,
@@ -99,9 +100,10 @@ Result CDictionary::SetFilter(int field, std::string_view text, DictConditionKin
 
     const DictFieldCondition condition{kind, ParseFieldValue(*desc, text)};
     const bool refused = IsRefusedAsUnsigned(*desc, condition.value);
+    // The deferred changes take effect on their own, even when this value is refused.
+    requeried = applyNow && m_filter.Commit();
     if (!refused)
         m_filter.Add(field, condition);
-    // Even a refused value ends a run of deferred changes, and those must take effect.
     const Result result = applyNow ? CommitFilter(requeried) : RESULT_OK;
     return refused ? RESULT_INVALID_VALUE : result;
 }

@@ -89,8 +89,8 @@ Result CDictionary::ReadRowColumns(int position, std::span<const CTypedValue> co
     texts.clear();
     for (const auto& [field, format] : columns) {
         const CDictFieldDesc* desc = m_table.GetField(field);
-        texts += desc ? FormattedText(*desc, (*row)[field], format)
-                      : Translate(u"Нет поля в справ.");
+        texts +=
+            desc ? FormattedText(*desc, (*row)[field], format) : Translate(u"Нет поля в справ.");
     }
     return RESULT_OK;
 }

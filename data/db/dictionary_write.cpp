@@ -40,9 +40,8 @@ Result CDictionary::ResetFieldChanges() {
     return RESULT_OK;
 }
 
-std::optional<EngineCode> CDictionary::WriteChangedFields(WriteKind kind,
-                                                          AutoIncrement autoIncrement,
-                                                          Written& written) {
+std::optional<EngineCode>
+CDictionary::WriteChangedFields(WriteKind kind, AutoIncrement autoIncrement, Written& written) {
     std::optional<RowId> target;
     if (kind == WriteKind::EditCurrent) {
         target = m_current;
@@ -133,9 +132,11 @@ Result CDictionary::Delete() {
         code = m_records.Delete(*m_current);
 
     const Result result = EndWithoutCurrent(code, u"Delete");
-    if (result == RESULT_OK && position >= 0 && m_selection.Size() > 0)
+    if (result != RESULT_OK)
+        return result;
+    if (position >= 0 && m_selection.Size() > 0)
         m_current = m_selection.Visit(std::min(position, m_selection.Size() - 1));
-    return result;
+    return m_engine.ChangedRows() > 0 ? RESULT_OK : RESULT_NO_CURRENT_RECORD;
 }
 
 Result CDictionary::Clear() {

@@ -124,8 +124,8 @@ private:
     void Reopen() {
         Close();
         const int flags = m_flags & ~(SQLITE_OPEN_CREATE | SQLITE_OPEN_EXCLUSIVE);
-        for (Milliseconds waited = kRetryInterval;
-             !Open(flags, nullptr) && waited < kReopenTimeout; waited += kRetryInterval)
+        for (Milliseconds waited = kRetryInterval; !Open(flags, nullptr) && waited < kReopenTimeout;
+             waited += kRetryInterval)
             platform::Sleep(kRetryInterval);
     }
 

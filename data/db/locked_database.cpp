@@ -12,10 +12,8 @@ Result CLockedDatabase::UnlockExclusive() {
 }
 
 void CLockedDatabase::ForceUnlockExclusive() {
-    while (m_callRunning.test_and_set())
-        m_callRunning.wait(true);
+    const std::lock_guard lock(m_callRunning);
     m_owner = std::thread::id();
-    LeaveCall();
 }
 
 bool CLockedDatabase::IsLockedByOtherThread() const {
@@ -24,8 +22,8 @@ bool CLockedDatabase::IsLockedByOtherThread() const {
 }
 
 bool CLockedDatabase::EnterCall() {
-    // A thread that is locked out must not take the flag even briefly: the owner would be refused.
-    if (IsLockedByOtherThread() || m_callRunning.test_and_set())
+    // A thread that is locked out must not take the mutex even briefly: the owner would be refused.
+    if (IsLockedByOtherThread() || !m_callRunning.try_lock())
         return false;
     if (IsLockedByOtherThread()) {
         LeaveCall();
@@ -35,8 +33,7 @@ bool CLockedDatabase::EnterCall() {
 }
 
 void CLockedDatabase::LeaveCall() {
-    m_callRunning.clear();
-    m_callRunning.notify_all();
+    m_callRunning.unlock();
 }
 
 Result CLockedDatabase::SetOwner(std::thread::id owner) {

@@ -3,6 +3,7 @@
 #include "data/db/dict_database.h"
 
 #include <atomic>
+#include <mutex>
 #include <thread>
 
 namespace ks {
@@ -27,7 +28,7 @@ protected:
 private:
     Result SetOwner(std::thread::id owner);
 
-    std::atomic_flag m_callRunning;
+    std::mutex m_callRunning;
     /// Written only while m_callRunning is held.
     std::atomic<std::thread::id> m_owner;
 };

@@ -123,9 +123,9 @@ EngineCode CSelection::ReadSortKeys(RowId row, Row& keys) {
     if (m_sortFields.empty())
         return SQLITE_OK;
     if (!m_sortKeys.IsReady())
-        m_sortKeys = Compose("SELECT " + JoinColumns(m_sortFields, "", ", ") + " FROM " +
-                                 TableName(m_table),
-                             "ROWID = ?", {}, "");
+        m_sortKeys =
+            Compose("SELECT " + JoinColumns(m_sortFields, "", ", ") + " FROM " + TableName(m_table),
+                    "ROWID = ?", {}, "");
     return m_sortKeys.Bind(1, row).ReadFirst(keys);
 }
 

@@ -37,7 +37,8 @@ public:
     /// `head` followed by the filter's WHERE clause, with the filter's values bound.
     [[nodiscard]] CStatement Query(const std::string& head) const;
     [[nodiscard]] CStatement OrderedQuery(const std::string& columns) const;
-    /// Gives every column and then the ROWID of the first record whose fields equal parameters 1..n.
+    /// Gives every column and then the ROWID of the first record whose fields equal
+    /// parameters 1..n.
     [[nodiscard]] CStatement& Search(const std::vector<int>& fields, bool respectFilter);
 
     [[nodiscard]] EngineCode Count(int& count, bool inLists);
