@@ -95,30 +95,30 @@ CComponentBuilder& CComponentBuilder::PictureFile(const std::string& path, int f
     return Set(12073, {1}).Set(12072, {path}).Set(12074, {fallbackId});
 }
 
-CComponentBuilder& CComponentBuilder::Add(const BatteryIndicator& indicator) {
+CComponentBuilder& CComponentBuilder::Add(const BatteryCell& indicator) {
     return AddIndicator(INDICATOR_BATTERY, indicator.look,
                         {indicator.dotSize, indicator.barColor, indicator.borderColor,
                          indicator.emptyColor, indicator.dotColor});
 }
 
-CComponentBuilder& CComponentBuilder::Add(const ExchangeIndicator& indicator) {
+CComponentBuilder& CComponentBuilder::Add(const ExchangeCell& indicator) {
     return AddIndicator(INDICATOR_EXCHANGE, indicator.look,
                         {indicator.transparentColor, indicator.greyPicture, indicator.greenPicture,
                          indicator.redPicture});
 }
 
-CComponentBuilder& CComponentBuilder::Add(const ClockIndicator& indicator) {
+CComponentBuilder& CComponentBuilder::Add(const ClockCell& indicator) {
     return AddIndicator(INDICATOR_CLOCK, indicator.look,
                         {indicator.style, indicator.dateSeparator, indicator.timeSeparator});
 }
 
-CComponentBuilder& CComponentBuilder::Add(const ServersIndicator& indicator) {
+CComponentBuilder& CComponentBuilder::Add(const ServersCell& indicator) {
     return AddIndicator(INDICATOR_SERVERS, indicator.look,
                         {indicator.transparentColor, indicator.greenPicture, indicator.redPicture,
                          indicator.yellowPicture});
 }
 
-CComponentBuilder& CComponentBuilder::AddIndicator(int kind, const IndicatorLook& look,
+CComponentBuilder& CComponentBuilder::AddIndicator(int kind, const CellLook& look,
                                                    const Words& details) {
     Append(m_indicators, {kind, look.background, look.width});
     Append(m_indicators, look.font.ToWords());

@@ -36,14 +36,14 @@ struct Column {
 };
 
 /// What every indicator of a status bar has.
-struct IndicatorLook {
+struct CellLook {
     int width = 50;
     uint32_t background = kNoColor;
     Font font;
 };
 
-struct BatteryIndicator {
-    IndicatorLook look;
+struct BatteryCell {
+    CellLook look;
     int dotSize = 8;
     uint32_t barColor = Color(0x80C0FF);
     uint32_t borderColor = Color(0x000000);
@@ -51,23 +51,23 @@ struct BatteryIndicator {
     uint32_t dotColor = Color(0x00FF00);
 };
 
-struct ExchangeIndicator {
-    IndicatorLook look;
+struct ExchangeCell {
+    CellLook look;
     uint32_t transparentColor = kNoColor;
     int greyPicture = -1;
     int greenPicture = -1;
     int redPicture = -1;
 };
 
-struct ClockIndicator {
-    IndicatorLook look;
+struct ClockCell {
+    CellLook look;
     int style = 6;
     std::string dateSeparator = ".";
     std::string timeSeparator = ":";
 };
 
-struct ServersIndicator {
-    IndicatorLook look;
+struct ServersCell {
+    CellLook look;
     uint32_t transparentColor = kNoColor;
     int greenPicture = -1;
     int redPicture = -1;
@@ -153,15 +153,15 @@ public:
     Self TransparentColor(uint32_t color) { return Set(12047, {1}).Set(12048, {color}); }
 
     /// Appends an indicator to a status bar.
-    Self Add(const BatteryIndicator& indicator);
-    Self Add(const ExchangeIndicator& indicator);
-    Self Add(const ClockIndicator& indicator);
-    Self Add(const ServersIndicator& indicator);
+    Self Add(const BatteryCell& indicator);
+    Self Add(const ExchangeCell& indicator);
+    Self Add(const ClockCell& indicator);
+    Self Add(const ServersCell& indicator);
 
     [[nodiscard]] Words ToWords() const { return m_record.ToWords(); }
 
 private:
-    Self AddIndicator(int kind, const IndicatorLook& look, const Words& details);
+    Self AddIndicator(int kind, const CellLook& look, const Words& details);
 
     CTaggedRecord m_record;
     int m_indicatorCount = 0;
