@@ -12,6 +12,9 @@
 
 namespace ks {
 
+namespace platform {
+class CFile;
+}
 class CComponent;
 class CConfigPrompts;
 class CDictStructure;
@@ -93,7 +96,10 @@ public:
     void SetScreenId(int id) { m_screenId = id; }
 
 private:
-    // Components point into the collection, so it outlives the contents, retired ones too.
+    void LoadPictureAt(int id, platform::CFile& file);
+
+    /// Of the file that was loaded last.
+    QString m_path;
     std::unique_ptr<CPictureCollection> m_pictures;
     CReleaseQueue m_releaseQueue;
     std::unique_ptr<ConfigContents> m_contents;

@@ -30,9 +30,9 @@ QString CCommand::DescribeCall(const OperandDescriber& describe) const {
     return Translate(GetName()) + u'(' + arguments.join(separator) + u')';
 }
 
-std::unique_ptr<CCommand> CreateCommand(int id) {
+std::optional<CCommand> CreateCommand(int id) {
     const CommandInfo* info = FindCommandInfo(id);
-    return info ? std::make_unique<CCommand>(*info) : nullptr;
+    return info ? std::optional<CCommand>(*info) : std::nullopt;
 }
 
 } // namespace ks

@@ -7,7 +7,7 @@
 #include <QString>
 #include <QStringView>
 
-#include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -63,7 +63,7 @@ private:
     std::vector<COperand> m_callArguments;
 };
 
-/// Null when no command has the id.
-[[nodiscard]] std::unique_ptr<CCommand> CreateCommand(int id);
+/// Empty when no command has the id.
+[[nodiscard]] std::optional<CCommand> CreateCommand(int id);
 
 } // namespace ks
