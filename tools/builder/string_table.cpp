@@ -1,5 +1,7 @@
 #include "tools/builder/string_table.h"
 
+#include "tools/builder/tags.h"
+
 #include <bit>
 #include <stdexcept>
 #include <string_view>
