@@ -99,11 +99,12 @@ public:
         Require(sqlite3_open_v2(path.c_str(), &m_db,
                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                                 nullptr) == SQLITE_OK);
-        Execute("PRAGMA page_size = 1024; PRAGMA locking_mode = EXCLUSIVE;"
-                "PRAGMA synchronous = FULL; PRAGMA journal_size_limit = 65536;"
-                "PRAGMA secure_delete = OFF;"
-                "CREATE TABLE t(F0 TEXT(20), F1 TEXT(40), F2 INT, F3 REAL);"
-                "CREATE UNIQUE INDEX i0 ON t(F0); CREATE INDEX i1 ON t(F1); CREATE INDEX i2 ON t(F2)");
+        Execute(
+            "PRAGMA page_size = 1024; PRAGMA locking_mode = EXCLUSIVE;"
+            "PRAGMA synchronous = FULL; PRAGMA journal_size_limit = 65536;"
+            "PRAGMA secure_delete = OFF;"
+            "CREATE TABLE t(F0 TEXT(20), F1 TEXT(40), F2 INT, F3 REAL);"
+            "CREATE UNIQUE INDEX i0 ON t(F0); CREATE INDEX i1 ON t(F1); CREATE INDEX i2 ON t(F2)");
         m_read = Prepare("SELECT * FROM t WHERE F0 = ?1");
         m_find = Prepare("SELECT ROWID FROM t WHERE F0 = ?1");
         m_insert = Prepare("INSERT INTO t VALUES (?1, ?2, ?3, ?4)");
@@ -171,7 +172,8 @@ private:
 
     int64_t Find(const std::string& code) {
         BindText(m_find, 1, code);
-        const int64_t row = sqlite3_step(m_find) == SQLITE_ROW ? sqlite3_column_int64(m_find, 0) : 0;
+        const int64_t row =
+            sqlite3_step(m_find) == SQLITE_ROW ? sqlite3_column_int64(m_find, 0) : 0;
         sqlite3_reset(m_find);
         return row;
     }
@@ -241,9 +243,10 @@ std::map<std::string, Comparison> MeasureWrites(Stores& stores) {
         Require(ours.db.DeleteRecord(kGoods) == RESULT_OK);
     };
     Require(ours.db.MoveFirst(kGoods) == RESULT_OK);
-    return {{"Add", measure(0, write, writeBare)},
-            {"Edit", measure(1, write, writeBare)},
-            {"Delete", measure(0, remove, [&](const Record& record) { bare.Delete(record[CODE]); })}};
+    return {
+        {"Add", measure(0, write, writeBare)},
+        {"Edit", measure(1, write, writeBare)},
+        {"Delete", measure(0, remove, [&](const Record& record) { bare.Delete(record[CODE]); })}};
 }
 
 void MeasurePositionMemory(Stores& stores) {

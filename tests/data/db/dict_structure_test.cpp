@@ -9,8 +9,9 @@ CDictTableDesc Sample() {
 
 TEST(DictStructure, StoredFormIsFixedAndEveryTruncationIsRefused) {
     CDictTableDesc table = Sample();
-    EXPECT_EQ(table.Write(), Hex("02 00 00 00 07 00 00 00 41 00 42 00 00 00 01 00 00 00 58 00 00 00 "
-                                 "03 00 00 00 02 00 00 00 01 00 00 00 00 00 00 00"));
+    EXPECT_EQ(table.Write(),
+              Hex("02 00 00 00 07 00 00 00 41 00 42 00 00 00 01 00 00 00 58 00 00 00 "
+                  "03 00 00 00 02 00 00 00 01 00 00 00 00 00 00 00"));
     table.indexes = {{{0, 0}}};
     std::string bytes = table.Write();
     EXPECT_TRUE(CDictTableDesc::Read(bytes).value().IsEqual(table));

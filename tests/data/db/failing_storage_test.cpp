@@ -27,7 +27,7 @@ protected:
         const std::string initial = folder.Read(kFile);
 
         int failed = 0;
-        for (int operations = 1; failed < operations && !HasFailure(); ++failed) {
+        for (; !HasFailure(); ++failed) {
             SCOPED_TRACE(failed);
             Restore(initial, "");
             ASSERT_EQ(Open(), RESULT_OK);
@@ -39,7 +39,6 @@ protected:
             });
             const Result result = work();
             SetStorageFault({});
-            operations = seen + 1;
 
             const std::string file = folder.Read(kFile);
             const std::string journal = folder.Read(kJournal);
@@ -92,7 +91,8 @@ TEST_P(FailingStorage, StartKeepsTheUnchangedDictionary) {
 TEST_P(FailingStorage, WriteIsStoredOrReported) {
     FailEachOperation([&] { return Write(u"c;3;3"); },
                       [&](Result result) { ExpectAdded(result, 1); });
-    EXPECT_THAT(messages, testing::Contains(u"SaveRecord: Ошибка при выполнении SQL запроса: 10"_s));
+    EXPECT_THAT(messages,
+                testing::Contains(u"SaveRecord: Ошибка при выполнении SQL запроса: 10"_s));
 }
 
 TEST_P(FailingStorage, TransactionIsStoredWholeOrReported) {
@@ -117,8 +117,9 @@ TEST_F(LostTransaction, IsReportedByTheCommit) {
     db->BeginTransaction();
     Add({u"a"});
     EXPECT_EQ(Position(), 0);
-    SetStorageFault(
-        [](StorageOperation operation) { return operation == StorageOperation::Write ? ENOSPC : 0; });
+    SetStorageFault([](StorageOperation operation) {
+        return operation == StorageOperation::Write ? ENOSPC : 0;
+    });
     // Nothing is written before the engine's cache overflows.
     while (Write(QString(30'000, u'x')) == RESULT_OK) {
     }
@@ -129,9 +130,8 @@ TEST_F(LostTransaction, IsReportedByTheCommit) {
     EXPECT_EQ(db->CommitTransaction(), RESULT_OK);
 }
 
-INSTANTIATE_TEST_SUITE_P(, FailingStorage, testing::Bool(), [](const auto& run) {
-    return run.param ? "ForGood" : "Once";
-});
+INSTANTIATE_TEST_SUITE_P(, FailingStorage, testing::Bool(),
+                         [](const auto& run) { return run.param ? "ForGood" : "Once"; });
 
 class RemovedCard : public Database {
 protected:
@@ -193,7 +193,8 @@ TEST_F(RemovedCard, SyncIsRepeatedButNotForEver) {
 
 TEST_F(RemovedCard, HostsOwnErrorStartsTheRecovery) {
     sqlite3_vfs* host = sqlite3_vfs_find("unix-none");
-    ssize_t (*const gone)(int, const void*, size_t, int64_t) = [](int, const void*, size_t, int64_t) {
+    ssize_t (*const gone)(int, const void*, size_t, int64_t) = [](int, const void*, size_t,
+                                                                  int64_t) {
         errno = ENOMEDIUM;
         return ssize_t{-1};
     };

@@ -24,7 +24,8 @@ struct Model {
             bool earlierTerms = false;
             bool term = true;
             for (const Condition& condition : filter[field]) {
-                const bool holds = (records.at(number)[field] == condition.value) != condition.negated;
+                const bool holds =
+                    (records.at(number)[field] == condition.value) != condition.negated;
                 const bool startsTerm = !condition.negated && &condition != &filter[field].front();
                 earlierTerms |= startsTerm && term;
                 term = holds && (startsTerm || term);
@@ -170,7 +171,8 @@ protected:
         const char value = PickValue(field);
         const bool filtered = Pick(2);
         model.current = model.Find(field, value, filtered);
-        EXPECT_EQ(Find(field, {value}, filtered), model.current ? RESULT_OK : RESULT_NO_MORE_RECORDS);
+        EXPECT_EQ(Find(field, {value}, filtered),
+                  model.current ? RESULT_OK : RESULT_NO_MORE_RECORDS);
     }
 
     void Move() {
@@ -179,7 +181,8 @@ protected:
         const int step = Pick(2) ? 2 : -1;
         const int from = model.Position() < 0 && step < 0 ? last + 1 : model.Position();
         int position = 0;
-        EXPECT_EQ(db->MoveBy(kGoods, step, position), last < 0 ? RESULT_DICTIONARY_EMPTY : RESULT_OK);
+        EXPECT_EQ(db->MoveBy(kGoods, step, position),
+                  last < 0 ? RESULT_DICTIONARY_EMPTY : RESULT_OK);
         if (last >= 0)
             model.current = numbers[std::clamp(from + step, 0, last)];
     }
@@ -188,7 +191,8 @@ protected:
     /// nothing.
     void Compare() {
         const std::vector<int> numbers = model.Selected();
-        ASSERT_EQ(Current(), model.current ? std::string{model.records[model.current][0]} : kNoCurrent);
+        ASSERT_EQ(Current(),
+                  model.current ? std::string{model.records[model.current][0]} : kNoCurrent);
         const int depth = Pick(3);
         SetOptimizeRecordCount(Pick(2));
         if (depth > 0) {
@@ -222,9 +226,10 @@ protected:
 };
 
 TEST_F(RandomRun, DictionaryAgreesWithAPlainModel) {
-    ASSERT_EQ(Open({Table(kGoods, {Field(Text, 1, DICT_FIELD_KEY), Field(Integer, 1, DICT_FIELD_SORTED),
-                                   Field(Real, 0, DICT_FIELD_SORTED)})}),
-              RESULT_OK);
+    ASSERT_EQ(
+        Open({Table(kGoods, {Field(Text, 1, DICT_FIELD_KEY), Field(Integer, 1, DICT_FIELD_SORTED),
+                             Field(Real, 0, DICT_FIELD_SORTED)})}),
+        RESULT_OK);
     db->BeginTransaction(); // only to spare the disk
     for (int step = 0; step < 10'000 && !HasFailure(); ++step) {
         SCOPED_TRACE(step);

@@ -14,7 +14,7 @@ TEST_F(Reading, StepsStopAtTheEndsOrWrap) {
     Add({u"0", u"1", u"2", u"3", u"4"});
     const struct {
         int from, step, stopped, wrapped;
-    } cases[] = {{4, 1, 4, 0},  {0, -1, 0, 4},  {1, -3, 0, 3},     {-1, 2, 1, 1},
+    } cases[] = {{4, 1, 4, 0},   {0, -1, 0, 4}, {1, -3, 0, 3},        {-1, 2, 1, 1},
                  {-1, -1, 4, 4}, {-1, 7, 4, 1}, {1, INT32_MAX, 4, 3}, {1, INT32_MIN, 0, 3}};
     for (const auto& [from, step, stopped, wrapped] : cases) {
         for (const bool wrap : {false, true}) {
@@ -29,9 +29,10 @@ TEST_F(Reading, StepsStopAtTheEndsOrWrap) {
 }
 
 TEST_F(Reading, FiltersMatchByKindAndType) {
-    ASSERT_EQ(Open({Table(kGoods, {Field(Text, 20, DICT_FIELD_KEY), Field(Real, 2, DICT_FIELD_SORTED),
-                                   Field(DateTime, 0, DICT_FIELD_SORTED)})}),
-              RESULT_OK);
+    ASSERT_EQ(
+        Open({Table(kGoods, {Field(Text, 20, DICT_FIELD_KEY), Field(Real, 2, DICT_FIELD_SORTED),
+                             Field(DateTime, 0, DICT_FIELD_SORTED)})}),
+        RESULT_OK);
     Add({u"Молоко;0.1234567;05.03.2009", u"Хлеб;0.123457;05.03.2009 0:00:01", u"O'Neil", u"Ёжик"});
     const struct {
         int field;
@@ -112,12 +113,18 @@ TEST_F(Reading, FormatsApplyOnlyWhereTheySuitTheField) {
     Add({u"Хлеб;-7;2.5;05.03.2009 14:07"});
     const QString timeStyle = u"\r\x06"_s;
     const std::pair<CTypedValue, QString> cases[] = {
-        {{2, {}}, u"2.500"_s},           {{2, u"%.1f р."_s}, u"2.5 р."_s},
-        {{2, u"%d"_s}, u"2.500"_s},      {{1, u"%04d%%"_s}, u"-007%"_s},
-        {{1, u"%s"_s}, u"-7"_s},         {{1, u"%n"_s}, u"-7"_s},
-        {{1, u"%d %d"_s}, u"-7"_s},      {{1, timeStyle}, u"-7"_s},
-        {{0, u"[%5s]"_s}, u"[ Хлеб]"_s}, {{0, u"%f"_s}, u"Хлеб"_s},
-        {{3, timeStyle}, u"14:07"_s},    {{3, u"%s"_s}, u"05.03.2009 14:07:00"_s},
+        {{2, {}}, u"2.500"_s},
+        {{2, u"%.1f р."_s}, u"2.5 р."_s},
+        {{2, u"%d"_s}, u"2.500"_s},
+        {{1, u"%04d%%"_s}, u"-007%"_s},
+        {{1, u"%s"_s}, u"-7"_s},
+        {{1, u"%n"_s}, u"-7"_s},
+        {{1, u"%d %d"_s}, u"-7"_s},
+        {{1, timeStyle}, u"-7"_s},
+        {{0, u"[%5s]"_s}, u"[ Хлеб]"_s},
+        {{0, u"%f"_s}, u"Хлеб"_s},
+        {{3, timeStyle}, u"14:07"_s},
+        {{3, u"%s"_s}, u"05.03.2009 14:07:00"_s},
         {{4, {}}, u"Нет поля в справ."_s},
     };
     for (const auto& [column, text] : cases) {
