@@ -48,9 +48,13 @@ private:
 
     void DoModal();
     void EndModal();
+    void HideAndDropFocus();
     /// Cuts the window off from its form, and has it deleted.
     void Dispose();
 
+    /// The view's focused component, if it is this form's.
+    [[nodiscard]] CComponent* FocusedComponent() const;
+    [[nodiscard]] bool IsOwnWindow(WindowHandle window) const;
     bool OnKeyDown(int virtualKey);
     bool OnEnterKey(const CComponent* focused);
     void OnFormFocus();

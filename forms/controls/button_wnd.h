@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms/controls/control.h"
+#include "platform/ui/colors.h"
 
 #include <QString>
 #include <QWidget>
@@ -16,9 +17,9 @@ public:
     [[nodiscard]] const QString& GetText() const { return m_caption; }
     void SetText(const QString& caption);
 
-    bool PreTranslateMessage(const Message& message) override;
-
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -30,7 +31,7 @@ protected:
 private:
     void SetPressed(bool pressed);
     void Click();
-    void PaintContent(QPainter& painter, uint32_t textColor) const;
+    void PaintContent(QPainter& painter, ColorRef textColor) const;
 
     QString m_caption;
     bool m_pressed = false;

@@ -18,11 +18,12 @@ public:
     /// Ticks the box when the text starts with an integer other than 0.
     void SetCheckText(QStringView text);
 
-    bool PreTranslateMessage(const Message& message) override;
-
 protected:
     void paintEvent(QPaintEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+
+private:
+    void PaintBox(QPainter& painter, const QRect& box) const;
 };
 
 } // namespace ks

@@ -43,24 +43,30 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    friend class CComboListWnd;
+
     bool OnEditEvent(QEvent& event);
-    bool OnEventWhileOpen(QObject* watched, const QEvent& event);
     bool OnKeyWhileClosed(int virtualKey, bool isRelease);
     bool OnKeyWhileOpen(int virtualKey, bool isRelease);
     void OnRowTapped(int row);
 
     void Step(int direction);
-    /// Closes the list and makes the row, which may be -1, the current one.
-    void Pick(int row);
-    /// Empty when the control is gone or the failure has been shown.
+    /// Closes the list on its selected row, which may be none.
+    void Pick();
+    /// Shows the row's text, and makes it the current one.
+    void ChangeRow(int row);
+    /// Empty when the control has been detached, or even deleted, meanwhile.
     [[nodiscard]] std::optional<QString> ReadRow(int row);
 
     [[nodiscard]] QRect ButtonRect() const;
     [[nodiscard]] QRect ListRect() const;
+    [[nodiscard]] bool IsHighlighted() const;
     void UpdateColors();
 
     QLineEdit* m_edit;
-    /// A child of the form's window, so that it can hang over other controls.
+    /// Covers the form while the list is open, and takes the tap that closes it.
+    QWidget* m_shield;
+    /// A child of the shield, so that it can hang over other controls.
     CComboListWnd* m_list;
     int m_current = -1;
     bool m_open = false;

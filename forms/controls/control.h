@@ -53,12 +53,12 @@ protected:
     void Notify(uint32_t message, LParam lParam = 0) const;
     /// Likewise, with the form's id in lParam.
     void NotifyFocus(uint32_t message) const;
+    /// To the next or the previous tab stop, if there is another.
+    void PassFocus(bool forward) const;
     /// False when a menu or calendar only borrows the focus, or gives it back.
     [[nodiscard]] static bool IsFocusMove(const QFocusEvent& event);
 
 private:
-    void ReleaseFocus();
-
     QWidget& m_widget;
     CFormWnd& m_form;
     CComponent* m_component;

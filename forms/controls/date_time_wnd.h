@@ -25,11 +25,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
-    bool focusNextPrevChild(bool next) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void OnCalendarClosed();
 
+    /// Null for a field with spin buttons.
+    QWidget* m_calendarPopup = nullptr;
     /// Set while the calendar is open.
     std::optional<QDateTime> m_timeAtDropDown;
 };

@@ -29,11 +29,14 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void OnFocusIn();
+    void OnFocusIn(Qt::FocusReason reason);
 
     /// One of the two is null.
     QLineEdit* m_line = nullptr;
     QPlainTextEdit* m_lines = nullptr;
+    /// Qt forgets a line's selection with the focus, but a message box must not change what the
+    /// next key replaces.
+    bool m_wasAllSelected = false;
 };
 
 } // namespace ks

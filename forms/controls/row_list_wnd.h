@@ -11,6 +11,9 @@ namespace ks {
 /// Reading may run a script or show a box, which is why painting never does it.
 class CRowListWnd : public QAbstractScrollArea {
 public:
+    /// Longer texts of rows are cut.
+    static constexpr qsizetype kMaxTextLength = 255;
+
     [[nodiscard]] int GetItemCount() const { return m_itemCount; }
     /// Drops a selection that lies beyond the count, and reads the rows again.
     void SetItemCount(int count);
@@ -20,6 +23,9 @@ public:
     /// Scrolls the row into view; a row outside the list clears the selection and scrolls to the
     /// top. It is not reported as the user's choice.
     void SetSelection(int row);
+
+    /// Without scrolling.
+    void ClearSelection();
 
     /// Reads the visible rows again and repaints. Requests that pile up make one reading.
     void Reload();
@@ -38,8 +44,6 @@ protected:
     void SetContentWidth(int width);
     /// -1 outside the rows.
     [[nodiscard]] int RowAt(QPoint point) const;
-    /// Clears the selection where it is, without scrolling.
-    void ClearSelection();
 
     /// Replaces the rows that are held. The list may be deleted before it returns.
     virtual void FetchRows(int first, int count) = 0;
@@ -50,7 +54,6 @@ protected:
     virtual void OnSelectedByKey() {}
 
     void paintEvent(QPaintEvent* event) override;
-    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;

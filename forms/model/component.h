@@ -182,6 +182,9 @@ public:
     void LoadPictureFile(const QString& path);
     [[nodiscard]] const CPicture& GetFilePicture() const { return m_filePicture; }
 
+    /// What the component's pictures are drawn without.
+    [[nodiscard]] ColorKey GetColorKey() const;
+
     /// Every picture of the configuration that the component may draw, its indicators' included.
     [[nodiscard]] std::vector<int> GetPictureIds() const;
 

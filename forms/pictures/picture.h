@@ -13,10 +13,13 @@ class QImage;
 
 namespace ks {
 
-struct Dib;
-
 /// The colour that is left out when a picture is drawn; empty for none.
 using ColorKey = std::optional<ColorRef>;
+
+/// A colour with any bit of its top byte set leaves nothing out.
+[[nodiscard]] constexpr ColorKey MakeColorKey(ColorRef color) {
+    return color <= Rgb(255, 255, 255) ? ColorKey(color) : std::nullopt;
+}
 
 /// A decoded BMP or JPEG picture. Loading needs no GUI. UI thread only.
 class CPicture {
@@ -26,7 +29,7 @@ public:
     bool Load(std::string_view bytes);
     void Clear() { *this = {}; }
 
-    [[nodiscard]] bool IsEmpty() const { return !m_dib; }
+    [[nodiscard]] bool IsEmpty() const { return !m_image; }
     [[nodiscard]] QSize GetSize() const;
 
     /// Made on first use and kept. Null for an empty picture.
@@ -44,8 +47,9 @@ private:
 
     [[nodiscard]] const QImage* FindImage(Look look) const;
 
-    std::shared_ptr<const Dib> m_dib;
-    mutable std::map<Look, std::shared_ptr<const QImage>> m_images;
+    std::shared_ptr<const QImage> m_image;
+    bool m_hasGreyLook = false;
+    mutable std::map<Look, std::shared_ptr<const QImage>> m_looks;
 };
 
 /// The pictures of a configuration that are loaded, by id. It is emptied whenever a form is shown,

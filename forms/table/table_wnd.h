@@ -50,8 +50,8 @@ private:
         CTableStyle style;
     };
 
-    /// The table may be detached or deleted before it returns.
-    [[nodiscard]] Row FetchRow(int row);
+    /// Empty when the table has been detached, or even deleted, meanwhile.
+    [[nodiscard]] std::optional<Row> FetchRow(int row);
     [[nodiscard]] const Row* FindRow(int row) const;
     void PaintCell(QPainter& painter, const TableCell& cell, const QString& text,
                    const CTableStyle& style, bool selected) const;
@@ -66,8 +66,8 @@ private:
     CTableHeaderWnd* m_header = nullptr;
     std::vector<Row> m_rows;
     int m_firstRow = 0;
-    /// The stylus has moved the selection and has not lifted yet.
-    bool m_selectionPending = false;
+    /// The row that the stylus has selected, until it lifts.
+    std::optional<int> m_pendingRow;
     /// Enter went down here, and not in the control that passed the focus on.
     bool m_enterPressed = false;
 };

@@ -1,0 +1,145 @@
+#include "forms/controls/edit_wnd.h"
+
+#include "base/messages.h"
+#include "forms/form_host.h"
+#include "forms/form_wnd.h"
+#include "forms/model/component.h"
+#include "platform/literals.h"
+#include "platform/ui/drawing.h"
+
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QSignalBlocker>
+
+#include <utility>
+
+namespace ks {
+namespace {
+
+ColorRef BackColor(const ComponentProperties& edit, bool enabled) {
+    constexpr ColorRef kStandsForWindowColor = 0xC6C6C6;
+    if (enabled)
+        return edit.backColor;
+    return edit.disabledBackColor == kStandsForWindowColor ? platform::SystemColor(COLOR_WINDOW)
+                                                           : edit.disabledBackColor;
+}
+
+QPalette MakePalette(const ComponentProperties& edit) {
+    QPalette palette = platform::SystemPalette();
+    palette.setColor(QPalette::Base, platform::ToQColor(BackColor(edit, true)));
+    palette.setColor(QPalette::Text, platform::ToQColor(edit.textStyle.color));
+    palette.setColor(QPalette::Disabled, QPalette::Base,
+                     platform::ToQColor(BackColor(edit, false)));
+    palette.setColor(QPalette::Disabled, QPalette::Text,
+                     platform::ToQColor(edit.disabledTextColor));
+    return palette;
+}
+
+} // namespace
+
+CEditWnd::CEditWnd(CComponent& component, CFormWnd& form)
+    : QWidget(&form), CControl(*this, component, form) {
+    const ComponentProperties& properties = Properties();
+    const bool isPassword = properties.inputKind == INPUT_PASSWORD;
+    const bool readOnly = !component.IsEditable() || (properties.inputKind == INPUT_SCAN &&
+                                                      !Host().AllowsTypingInScanFields());
+    setFont(CreateFontFromSpec(properties.textStyle.font));
+    const auto reportChange = [this] { Notify(WM_KS_EDIT_CHANGED); };
+
+    QWidget* field = nullptr;
+    if (properties.singleLine || isPassword) {
+        field = m_line = new QLineEdit(this);
+        m_line->setFrame(false);
+        m_line->setReadOnly(readOnly);
+        m_line->setEchoMode(isPassword ? QLineEdit::Password : QLineEdit::Normal);
+        connect(m_line, &QLineEdit::textEdited, this, reportChange);
+    } else {
+        field = m_lines = new QPlainTextEdit(this);
+        m_lines->setFrameShape(QFrame::NoFrame);
+        m_lines->setReadOnly(readOnly);
+        m_lines->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_lines->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_lines->document()->setDocumentMargin(2);
+        connect(m_lines, &QPlainTextEdit::textChanged, this, reportChange);
+    }
+    field->setPalette(MakePalette(properties));
+    field->setGeometry(platform::Shrunk(rect(), 1));
+    field->setContextMenuPolicy(Qt::NoContextMenu);
+    field->installEventFilter(this);
+    setFocusProxy(field);
+}
+
+QString CEditWnd::GetText() const {
+    if (m_line)
+        return m_line->text();
+    // The raw text keeps its no-break spaces.
+    return m_lines->document()
+        ->toRawText()
+        .replace(QChar::ParagraphSeparator, u"\r\n"_s)
+        .replace(QChar::LineSeparator, u"\r\n"_s);
+}
+
+void CEditWnd::SetText(const QString& text) {
+    const bool changes = text != GetText();
+    m_wasAllSelected = false;
+    if (m_line) {
+        m_line->setText(text);
+        // A text that is too long shows its start, unless the user is about to type on.
+        if (m_line->isReadOnly() || !HasFocus())
+            m_line->setCursorPosition(0);
+    } else {
+        const QSignalBlocker programWrite(m_lines);
+        m_lines->setPlainText(text);
+    }
+    if (changes)
+        repaint();
+}
+
+bool CEditWnd::HasSelection() const {
+    return m_line ? m_line->hasSelectedText() : m_lines->textCursor().hasSelection();
+}
+
+void CEditWnd::SelectAll() {
+    if (m_line) {
+        m_line->selectAll();
+    } else {
+        m_lines->selectAll();
+        m_lines->ensureCursorVisible();
+    }
+}
+
+bool CEditWnd::eventFilter(QObject*, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (!IsAttached() || (type != QEvent::FocusIn && type != QEvent::FocusOut))
+        return false;
+    const auto& focusEvent = static_cast<const QFocusEvent&>(*event);
+    if (!IsFocusMove(focusEvent))
+        return false;
+    if (focusEvent.gotFocus()) {
+        OnFocusIn(focusEvent.reason());
+    } else {
+        m_wasAllSelected = m_line && HasSelection() && m_line->selectedText() == m_line->text();
+        Notify(WM_KS_COMPONENT_LEAVE);
+    }
+    return false;
+}
+
+void CEditWnd::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    platform::FrameRect(painter, rect(), platform::SystemColor(COLOR_WINDOWFRAME));
+}
+
+void CEditWnd::OnFocusIn(Qt::FocusReason reason) {
+    if (std::exchange(m_wasAllSelected, false) && reason != Qt::MouseFocusReason)
+        SelectAll();
+    if (Host().GetFocusedComponent() != &Component()) {
+        NotifyFocus(WM_KS_COMPONENT_ENTER);
+        return;
+    }
+    if (Component().AcceptsScan())
+        Host().UpdateScannerTarget();
+    NotifyFocus(WM_KS_SETFOCUS_NOTIFY);
+}
+
+} // namespace ks

@@ -1,0 +1,87 @@
+#include "forms/pictures/decoders.h"
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstdio> // The library's header needs FILE.
+
+#include <jpeglib.h>
+
+namespace ks {
+namespace {
+
+/// Serves bytes from memory. The library's own source invents an end marker when they run out,
+/// and so would pass a cut file as a whole one.
+jpeg_source_mgr MakeSource(std::string_view bytes) {
+    return {
+        .next_input_byte = reinterpret_cast<const JOCTET*>(bytes.data()),
+        .bytes_in_buffer = bytes.size(),
+        .init_source = [](j_decompress_ptr) {},
+        .fill_input_buffer = [](j_decompress_ptr) -> boolean { return FALSE; },
+        .skip_input_data =
+            [](j_decompress_ptr decoder, long count) {
+                jpeg_source_mgr& source = *decoder->src;
+                const size_t skipped =
+                    std::min<size_t>(std::max(count, 0L), source.bytes_in_buffer);
+                source.next_input_byte += skipped;
+                source.bytes_in_buffer -= skipped;
+            },
+        .resync_to_restart = jpeg_resync_to_restart,
+        .term_source = [](j_decompress_ptr) {},
+    };
+}
+
+class CJpegDecoder {
+public:
+    explicit CJpegDecoder(std::string_view bytes) : m_source(MakeSource(bytes)) {
+        m_decoder.err = jpeg_std_error(&m_errors);
+        m_decoder.client_data = &m_failure;
+        m_errors.output_message = [](j_common_ptr) {};
+        m_errors.error_exit = [](j_common_ptr decoder) {
+            std::longjmp(*static_cast<std::jmp_buf*>(decoder->client_data), 1);
+        };
+    }
+    CJpegDecoder(const CJpegDecoder&) = delete;
+    CJpegDecoder& operator=(const CJpegDecoder&) = delete;
+    ~CJpegDecoder() { jpeg_destroy_decompress(&m_decoder); }
+
+    /// A failure jumps back here, so no object with a destructor may live across a library call.
+    bool Decode(QImage& image) {
+        if (setjmp(m_failure) != 0)
+            return false;
+        jpeg_create_decompress(&m_decoder);
+        m_decoder.src = &m_source;
+        if (jpeg_read_header(&m_decoder, TRUE) != JPEG_HEADER_OK ||
+            int64_t{m_decoder.image_width} * m_decoder.image_height > kMaxPicturePixels)
+            return false;
+        // The library makes RGB of grey too, and refuses to make it of CMYK.
+        m_decoder.out_color_space = JCS_RGB;
+        if (!jpeg_start_decompress(&m_decoder))
+            return false;
+
+        image = QImage(static_cast<int>(m_decoder.output_width),
+                       static_cast<int>(m_decoder.output_height), QImage::Format_RGB888);
+        for (int y = 0; y < image.height(); ++y) {
+            JSAMPROW row = image.scanLine(y);
+            if (jpeg_read_scanlines(&m_decoder, &row, 1) != 1)
+                return false;
+        }
+        return !image.isNull();
+    }
+
+private:
+    jpeg_decompress_struct m_decoder{};
+    jpeg_error_mgr m_errors{};
+    jpeg_source_mgr m_source;
+    std::jmp_buf m_failure{};
+};
+
+} // namespace
+
+std::optional<DecodedPicture> LoadJpeg(std::string_view bytes) {
+    QImage image;
+    if (!CJpegDecoder(bytes).Decode(image))
+        return std::nullopt;
+    return DecodedPicture{image.convertToFormat(QImage::Format_RGB32)};
+}
+
+} // namespace ks
