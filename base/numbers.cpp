@@ -3,8 +3,6 @@
 #include "base/code_pages.h"
 #include "base/text.h"
 
-#include <QByteArrayView>
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -48,8 +46,9 @@ double ParseUnsignedReal(std::string_view text) {
     double value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     // Unlike from_chars, Qt tells overflow (infinity) from underflow (0).
-    return error == std::errc::result_out_of_range ? QByteArrayView(text.data(), end).toDouble()
-                                                   : value;
+    if (error == std::errc::result_out_of_range)
+        return QString::fromLatin1(text.data(), end - text.data()).toDouble();
+    return value;
 }
 
 /// Rounds exact ties to even.

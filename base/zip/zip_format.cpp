@@ -28,7 +28,9 @@ zlib_filefunc64_def CArchiveIo::Functions() {
     };
     functions.zwrite_file = [](voidpf, voidpf stream, const void* bytes, uLong size) -> uLong {
         CArchiveIo& io = Io(stream);
-        return io.Check(io.m_file.Write({static_cast<const char*>(bytes), size})) ? size : 0;
+        if (!io.m_failed)
+            io.Check(io.m_file.Write({static_cast<const char*>(bytes), size}));
+        return size;
     };
     functions.ztell64_file = [](voidpf, voidpf stream) -> ZPOS64_T {
         return Io(stream).m_file.Position();

@@ -36,7 +36,8 @@ constexpr uint8_t kHasWriteTime = 1;
 constexpr uint8_t kHasAccessTime = 2;
 constexpr uint8_t kHasCreationTime = 4;
 
-/// Lets minizip work on an open file, and remembers a failure, as minizip overlooks some.
+/// Lets minizip work on an open file. A failed write is only remembered here: minizip overlooks
+/// some, and leaks memory after others.
 class CArchiveIo {
 public:
     explicit CArchiveIo(platform::CFile& file) : m_file(file) {}

@@ -27,9 +27,13 @@ TEST(Numbers, IntegersAreReadUpToTheFirstOtherCharacterAndWrap) {
 
 TEST(Numbers, RealsAreDecimalOnly) {
     const std::pair<const char*, double> cases[] = {
-        {" 1.5кг", 1.5}, {"-.5", -0.5}, {"+2.", 2},  {"1e3", 1000},         {"1e", 1},
-        {"1,5", 1},      {".", 0},      {"0x10", 0}, {"inf", 0},            {"-nan", 0},
-        {"+-1", 0},      {"1e-999", 0}, {"", 0},     {"-1e999x", -HUGE_VAL},
+        {" 1.5кг", 1.5}, {"-.5", -0.5},
+        {"+2.", 2},      {"1e3", 1000},
+        {"1e", 1},       {"1,5", 1},
+        {".", 0},        {"0x10", 0},
+        {"inf", 0},      {"-nan", 0},
+        {"+-1", 0},      {"1e-999", 0},
+        {"", 0},         {"-1e999x", -HUGE_VAL},
     };
     for (const auto& [text, value] : cases) {
         EXPECT_EQ(ParseDouble(text), value) << text;
@@ -55,8 +59,14 @@ TEST(Numbers, PrintingRoundsOnlyExactTiesAwayFromZero) {
 
 TEST(Numbers, Rounding) {
     const std::tuple<double, int64_t, int64_t> halves[] = {
-        {2.5, 3, 2}, {3.5, 4, 4}, {-2.5, -3, -2}, {-1.5, -2, -2}, {2.51, 3, 3},
-        {NAN, 0, 0}, {1e30, INT64_MAX, INT64_MAX}, {-1e30, INT64_MIN, INT64_MIN},
+        {2.5, 3, 2},
+        {3.5, 4, 4},
+        {-2.5, -3, -2},
+        {-1.5, -2, -2},
+        {2.51, 3, 3},
+        {NAN, 0, 0},
+        {1e30, INT64_MAX, INT64_MAX},
+        {-1e30, INT64_MIN, INT64_MIN},
     };
     for (const auto& [value, away, even] : halves) {
         EXPECT_EQ(RoundHalfAwayFromZero(value), away) << value;
@@ -64,8 +74,9 @@ TEST(Numbers, Rounding) {
     }
 
     const std::tuple<double, int, double, double> digits[] = {
-        {1234.567, -2, 1234.57, 1234.57}, {1250, 2, 1300, 1200},    {-0.125, -2, -0.13, -0.12},
-        {1e30, 0, 1e30, 1e30},            {1.5, INT_MIN, 1.5, 1.5}, {1.5, INT_MAX, 0, 0},
+        {1234.567, -2, 1234.57, 1234.57}, {1250, 2, 1300, 1200},
+        {-0.125, -2, -0.13, -0.12},       {1e30, 0, 1e30, 1e30},
+        {1.5, INT_MIN, 1.5, 1.5},         {1.5, INT_MAX, 0, 0},
     };
     for (const auto& [value, exponent, away, even] : digits) {
         EXPECT_DOUBLE_EQ(RoundToDigits(value, exponent), away);

@@ -127,8 +127,8 @@ TEST_F(Settings, AFailedSaveLeavesTheFileAsItWas) {
     using platform::FileOperation;
     const std::string before = Save();
     m_settings.communication.tcpPort = 1;
-    for (const auto failing : {FileOperation::Open, FileOperation::Write, FileOperation::Flush,
-                               FileOperation::Rename}) {
+    for (const auto failing :
+         {FileOperation::Open, FileOperation::Write, FileOperation::Flush, FileOperation::Rename}) {
         platform::SetFileFault([failing](FileOperation operation, const std::string&) {
             return operation == failing ? ERROR_DISK_FULL : ERROR_SUCCESS;
         });

@@ -19,9 +19,9 @@ protected:
     ~Translation() override { Uninstall(); }
 
     void Install(const std::string& version, const std::string& entries) {
-        m_folder.Write(kCatalogue, "msgid \"\"\r\nmsgstr \"\"\r\n\"Project-Id-Version: " + version +
-                                       "\\n\"\r\n\"Content-Type: text/plain; charset=UTF-8\\n\"\r\n" +
-                                       entries);
+        m_folder.Write(kCatalogue,
+                       "msgid \"\"\r\nmsgstr \"\"\r\n\"Project-Id-Version: " + version +
+                           "\\n\"\r\n\"Content-Type: text/plain; charset=UTF-8\\n\"\r\n" + entries);
         LoadTranslation();
     }
 
