@@ -69,7 +69,7 @@ bool IsExactTie(double magnitude, int decimals) {
 
 std::string RoundTieUp(double magnitude, int decimals) {
     std::string digits = FixedDigits(magnitude, decimals + 1);
-    digits.resize(digits.size() - (decimals == 0 ? 2 : 1));
+    digits.erase(digits.size() - (decimals == 0 ? 2 : 1));
     for (auto digit = digits.rbegin(); digit != digits.rend(); ++digit) {
         if (*digit == '9') {
             *digit = '0';
