@@ -107,22 +107,6 @@ uint8_t HexPairToByte(char high, char low) {
                                 HexDigitValue(low).value_or(0));
 }
 
-std::string UrlDecodeA(std::string_view text) {
-    std::string decoded;
-    decoded.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '%') {
-            decoded += text[i];
-            continue;
-        }
-        if (i + 2 >= text.size())
-            break;
-        decoded += static_cast<char>(HexPairToByte(text[i + 1], text[i + 2]));
-        i += 2;
-    }
-    return decoded;
-}
-
 QString TrimLeftW(QStringView text, QStringView set) {
     return WithoutLeading(text, set).toString();
 }

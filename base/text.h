@@ -48,9 +48,6 @@ std::optional<int> HexDigitValue(char16_t digit);
 /// A character that is no hexadecimal digit counts as 0.
 uint8_t HexPairToByte(char high, char low);
 
-/// Turns each "%XX" into its byte. "+" stays; a "%" among the last two bytes ends the text.
-std::string UrlDecodeA(std::string_view text);
-
 // Wide text.
 
 /// Blank, tab, CR, LF, vertical tab and form feed. QString::trimmed knows more, such as U+00A0.

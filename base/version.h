@@ -4,7 +4,8 @@
 
 namespace ks {
 
-/// The program's version as the about box, the user log and the PC see it: "4.5.0.99".
+/// The program's version as the about box, the user log and the PC see it: four numbers joined by
+/// ".".
 QString GetProgramVersionText();
 
 } // namespace ks

@@ -89,11 +89,6 @@ TEST(Text, TrimmingPaddingAndCase) {
     EXPECT_EQ(SubstringW(u"abcd", 4, 9), u""_s);
 }
 
-TEST(Text, UrlDecodingStopsAtACutEscape) {
-    EXPECT_EQ(UrlDecodeA("a%41+%c6%z1"), "aA+\xC6\x01");
-    EXPECT_EQ(UrlDecodeA("ab%4"), "ab");
-}
-
 TEST(Base64, DecodesWhatItEncodesAndStopsAtForeignCharacters) {
     EXPECT_EQ(Base64Encode("Many"), "TWFueQ==");
     EXPECT_EQ(Base64Decode(Base64Encode(AllBytes())), AllBytes());
