@@ -62,8 +62,8 @@ KS_BENCHMARK(LoadingGrowsLinearly) {
         for (CConfiguration& configuration : configurations)
             benchmark::DoNotOptimize(configuration.Load(path, {}, prompts));
     };
-    const Comparison times =
-        Compare(9, [&] { load(u"\\Large"_s, 1); }, [&] { load(u"\\Small"_s, kFactor); });
+    const Comparison times = Compare(
+        9, [&] { load(u"\\Large"_s, 1); }, [&] { load(u"\\Small"_s, kFactor); });
     Report({"Load 2000 forms, against 10 loads of 200", "ms", times.ours, times.baseline, 1.5});
 }
 

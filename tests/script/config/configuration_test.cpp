@@ -17,13 +17,13 @@ using Configuration = ConfigFixture;
 std::string HandWrittenFile() {
     const std::string header =
         Hex("EE EE  34 31 30 30 EE  30 30 33 37 EE  EE EE"        // model 4100, compiler 37
-            " 94 00 00 00  0A 00 00 00  0E 00 00 00  03 00 00 00" // the seven sizes
+            " 90 00 00 00  0A 00 00 00  0E 00 00 00  03 00 00 00" // the seven sizes
             " 2C 00 00 00  20 00 00 00  0C 00 00 00") +
         std::string(36, '\xEE') + Hex("01 00 00 00  02 00 00 00  03 00 00 00  04 01 00 00");
     const std::string objects =
-        Hex("28 23 00 00  9A 3A 00 00 05 00 00 00  1F 2F 00 00 00 00 00 00" // dictionary 5, named
-            " 99 3A 00 00  04 00 00 00 FF 3A 00 00 0D 00 00 00"             // a text field of 13
-            " 01 00 00 00 07 00 00 00 08 00 00 00  0F 27 00 00"             // that is the key
+        Hex("28 23 00 00  9A 3A 00 00 05 00 00 00  1F 2F 00 00 00 00 00 00"  // dictionary 5, named
+            " 99 3A 00 00  04 00 00 00 FF 3A 00 00 0D 00 00 00"              // a text field of 13
+            " 01 00 00 00 07 00 00 00 08 00 00 00  0F 27 00 00"              // that is the key
             " 29 23 00 00  F9 2A 00 00 09 00 00 00  FC 2A 00 00 01 00 00 00" // start form 9
             " 8C 23 00 00  11 27 00 00 02 00 00 00  E1 2E 00 00 06 00 00 00" // button 6
             " 12 27 00 00 08 00 00 00  DD 30 00 00"                          // caption; on click:
@@ -48,7 +48,8 @@ TEST_F(Configuration, HandWrittenFileLoads) {
     EXPECT_EQ(m_config.GetVersion(), (ConfigVersion{1, 2, 3, 260}));
 
     const CDictTableDesc& table = m_config.GetDictStructures().tables.at(0);
-    EXPECT_TRUE(table.IsEqual({u"Том"_s, 5, {{DictFieldType::Text, u"Код"_s, 13, DICT_FIELD_KEY}}}));
+    EXPECT_TRUE(
+        table.IsEqual({u"Том"_s, 5, {{DictFieldType::Text, u"Код"_s, 13, DICT_FIELD_KEY}}}));
     EXPECT_EQ(table.fields.at(0).hostValue1, 7);
     EXPECT_EQ(table.fields.at(0).hostValue2, 8);
 

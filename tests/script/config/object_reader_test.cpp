@@ -154,8 +154,9 @@ TEST_F(ObjectSection, ComponentTextsAndDate) {
 }
 
 TEST_F(ObjectSection, TableColumns) {
-    const Column full{"Цена", 2,    33, Column::NEW_LINE, 0x12, "%d", "price",      21,          22,
-                      true,   false, true, 1, 2, 3, {.color = 4}, {.color = 5}};
+    const Column full{
+        "Цена", 2, 33, Column::NEW_LINE, 0x12,        "%d", "price", 21, 22, true, false, true,
+        1,      2, 3,  {.color = 4},     {.color = 5}};
     m_form.Table(1, 1, {{"Код"}, full}).TabIndex(8);
     const ComponentProperties& table = Loaded();
     EXPECT_EQ(table.tabIndex, 8) << "the end of the columns is not the component's";
@@ -209,13 +210,15 @@ TEST_F(ObjectSection, EveryEventGetsItsOwnList) {
 
     const CForm& form = *m_config.FindStartForm();
     for (const int id : componentEvents)
-        EXPECT_EQ(form.GetComponent(0)->FindEventHandlers(EventKind{id})->GetCommand(0)->IntAt(0), id);
+        EXPECT_EQ(form.GetComponent(0)->FindEventHandlers(EventKind{id})->GetCommand(0)->IntAt(0),
+                  id);
     for (const int id : formEvents)
         EXPECT_EQ(form.FindEventHandlers(EventKind{id})->GetCommand(1)->IntAt(0), id);
 }
 
 TEST_F(ObjectSection, DictionaryFields) {
-    m_built.Dictionary(1, "А").Text("", 9).Unsigned("", 1).Integer("", 2).Real("", 3).SortOrder({2, 257});
+    m_built.Dictionary(1, "А").Text("", 9).Unsigned("", 1).Integer("", 2).Real("", 3).SortOrder(
+        {2, 257});
     m_built.Dictionary(2, "Б").RawField("", 15108, 50, 0x181).AutoIncrement("").DateTime("");
     m_built.Dictionary(3, "В").RawField("", 0x10000 + 15106, 0x10005).Sorted();
     ASSERT_EQ(Load(m_built.Bytes()), "");

@@ -22,16 +22,16 @@ protected:
     static std::string Protect(ConfigFile file, std::optional<uint32_t> length = {}) {
         const char* foldedKey = "505153575F4F6F2FAFAFAFAFAFAFAF0F";
         const auto size = static_cast<uint32_t>(file.objects.size());
-        const ToolResult cipher = RunTool({"openssl", "enc", "-rc4", "-provider", "legacy",
-                                           "-provider", "default", "-K", foldedKey},
-                                          {},
-                                          LittleEndian({length.value_or(size)}) + file.objects +
-                                              "filler");
+        const ToolResult cipher =
+            RunTool({"openssl", "enc", "-rc4", "-provider", "legacy", "-provider", "default", "-K",
+                     foldedKey},
+                    {}, LittleEndian({length.value_or(size)}) + file.objects + "filler");
         EXPECT_EQ(cipher.status, 0);
         file.objects = cipher.output;
 
         const std::string rest = file.Bytes();
-        const ToolResult sum = RunTool({"md5sum"}, {}, rest + std::string(256 - rest.size() % 256, 0));
+        const ToolResult sum =
+            RunTool({"md5sum"}, {}, rest + std::string(256 - rest.size() % 256, 0));
         const QByteArray digest = QByteArray::fromHex(sum.output.substr(0, 32).c_str());
         return "PRTCMPLCFG.." + digest.toStdString() + rest;
     }

@@ -75,11 +75,11 @@ TEST_F(StoredScript, OperandsOfEachForm) {
 
     EXPECT_EQ(Body().GetCommand(0)->GetProcedureId(), 6);
     const auto read = Body().GetCommand(0)->GetCallArguments();
-    EXPECT_THAT(std::vector(read.begin(), read.end()),
-                testing::ElementsAre(
-                    COperand(OperandKind::Constant11, -1, -1, u"текст"_s), expectedFont,
-                    COperand(OperandKind::Color, platform::SystemColor(COLOR_HIGHLIGHT)), slots,
-                    property));
+    EXPECT_THAT(
+        std::vector(read.begin(), read.end()),
+        testing::ElementsAre(COperand(OperandKind::Constant11, -1, -1, u"текст"_s), expectedFont,
+                             COperand(OperandKind::Color, platform::SystemColor(COLOR_HIGHLIGHT)),
+                             slots, property));
 }
 
 TEST_F(StoredScript, OperandArgumentsAreLimitedInNumberAndDepth) {
