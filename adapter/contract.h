@@ -16,6 +16,9 @@ class CScanParamList;
 inline constexpr uint32_t kSystemLibraryTableSize = 196;
 inline constexpr uint8_t kSystemLibraryVersion = 6;
 
+/// Posted to the window given to ScanEnable; ScanGetData turns wParam and lParam into the text.
+inline constexpr uint32_t WM_KS_SCAN_DATA = 0x600;
+
 /// What an entry answers for a message, or a service, that it does not handle.
 inline constexpr int32_t ADAPTER_NOT_HANDLED = -1;
 

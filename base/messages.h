@@ -1,12 +1,10 @@
 #pragma once
 
+#include "adapter/contract.h"
 #include "platform/messages.h"
 
 /// The program's own window messages. The numbers are fixed: device software relies on them.
 namespace ks {
-
-/// A scan is ready; the adapter turns wParam and lParam into its text.
-inline constexpr uint32_t WM_KS_SCAN_DATA = 0x600;
 
 inline constexpr uint32_t WM_KS_FORM_FOCUS = 0xA00;
 inline constexpr uint32_t WM_KS_DIALOG_REFRESH = 0xA01;

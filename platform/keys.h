@@ -82,7 +82,7 @@ struct KeyStroke {
     bool isRepeat = false;
 };
 
-/// Queues strokes as if typed, ahead of the real keys that wait. Allocates nothing.
+/// Queues strokes as if typed, ahead of the real keys that wait.
 void InjectKeys(std::span<const KeyStroke> strokes);
 
 /// As of the key message that is being delivered.

@@ -8,6 +8,7 @@
 #include <netinet/tcp.h>
 #include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -30,16 +31,22 @@ constexpr BaudRate kBaudRates[] = {
     {38400, B38400}, {57600, B57600}, {115200, B115200}, {230400, B230400},
 };
 
-SystemError MakeRawLine(int descriptor, int bitsPerSecond) {
-    const auto* rate = std::ranges::find(kBaudRates, bitsPerSecond, &BaudRate::bitsPerSecond);
+/// Without a speed the line keeps its own.
+SystemError MakeRawLine(int descriptor, std::optional<speed_t> speed) {
     termios line;
-    if (rate == std::end(kBaudRates) || tcgetattr(descriptor, &line) != 0)
+    if (tcgetattr(descriptor, &line) != 0)
         return ERROR_INVALID_PARAMETER;
     cfmakeraw(&line);
-    cfsetspeed(&line, rate->speed);
+    if (speed)
+        cfsetspeed(&line, *speed);
     line.c_cflag = (line.c_cflag | CLOCAL | CREAD) & ~(CSTOPB | CRTSCTS);
     line.c_iflag &= ~(IXOFF | IXANY);
     return tcsetattr(descriptor, TCSANOW, &line) == 0 ? ERROR_SUCCESS : ErrorFromErrno(errno);
+}
+
+/// For reading and writing, so that a FIFO does not end when its last writer leaves.
+CDescriptor OpenDevice(const std::string& hostPath) {
+    return CDescriptor(open(hostPath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
 }
 
 SystemError Await(Waitable wanted, CDeadline deadline, const CEvent* stop) {
@@ -83,12 +90,30 @@ SystemError CByteStream::OpenSerialPort(QStringView portName, int baudRate) {
 
 SystemError CByteStream::OpenSerialDevice(const std::string& hostPath, int baudRate) {
     Close();
-    CDescriptor line(open(hostPath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+    const auto* rate = std::ranges::find(kBaudRates, baudRate, &BaudRate::bitsPerSecond);
+    if (rate == std::end(kBaudRates))
+        return ERROR_INVALID_PARAMETER;
+    CDescriptor line = OpenDevice(hostPath);
     if (!line.IsOpen() || flock(line.Get(), LOCK_EX | LOCK_NB) != 0)
         return ErrorFromErrno(errno);
-    if (const SystemError error = MakeRawLine(line.Get(), baudRate))
+    if (const SystemError error = MakeRawLine(line.Get(), rate->speed))
         return error;
     m_descriptor = std::move(line);
+    m_isSocket = false;
+    return ERROR_SUCCESS;
+}
+
+SystemError CByteStream::OpenInputDevice(const std::string& hostPath) {
+    Close();
+    CDescriptor device = OpenDevice(hostPath);
+    struct stat status;
+    if (!device.IsOpen() || fstat(device.Get(), &status) != 0)
+        return ErrorFromErrno(errno);
+    if (!S_ISFIFO(status.st_mode)) {
+        if (const SystemError error = MakeRawLine(device.Get(), std::nullopt))
+            return error;
+    }
+    m_descriptor = std::move(device);
     m_isSocket = false;
     return ERROR_SUCCESS;
 }

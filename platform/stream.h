@@ -21,6 +21,8 @@ public:
     [[nodiscard]] SystemError OpenSerialPort(QStringView portName, int baudRate);
     /// The same for any host device.
     [[nodiscard]] SystemError OpenSerialDevice(const std::string& hostPath, int baudRate);
+    /// A FIFO, or a serial line at the speed that it has, which is only listened to.
+    [[nodiscard]] SystemError OpenInputDevice(const std::string& hostPath);
     /// Succeeds only when the connection is really made. Small writes are sent at once.
     [[nodiscard]] SystemError ConnectTcp(QStringView host, uint16_t port, CDeadline deadline,
                                          const CEvent* stop = nullptr);

@@ -4,6 +4,7 @@
 #include "platform/power.h"
 #include "platform/sound.h"
 #include "platform/terminal.h"
+#include "platform/vibrator.h"
 #include "tests/support/host.h"
 
 #include <QTemporaryDir>
@@ -25,6 +26,7 @@ TerminalFolder::TerminalFolder() {
 TerminalFolder::~TerminalFolder() {
     platform::SetFileFault(nullptr);
     platform::SetSoundSink(nullptr);
+    platform::SetVibrationListener(nullptr);
     platform::SetSystemInfoRoot({});
     platform::SetTerminalFolder({});
     std::error_code ignored;
