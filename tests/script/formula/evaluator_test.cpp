@@ -1,6 +1,7 @@
 #include "script/formula/evaluator.h"
 
 #include "platform/literals.h"
+#include "tests/support/comma_locale.h"
 #include "tests/support/host.h"
 
 #include <gmock/gmock.h>
@@ -72,7 +73,8 @@ private:
     CFormulaEvaluator m_evaluator;
 };
 
-TEST_F(Formulas, Operators) {
+TEST_F(Formulas, OperatorsWhateverTheLocale) {
+    const CommaLocale locale;
     Expect({
         {-1, {}, ""},
         {-1, {" 1.50", "x"}, " 1.50"},
@@ -159,6 +161,7 @@ TEST_F(Formulas, TextFunctions) {
 }
 
 TEST_F(Formulas, FormatTakesOnlyConversionsThatAreSafe) {
+    const CommaLocale locale;
     Expect({
         {kFormat, {"%d x %.2f", "3", "2.5"}, "3 x 2.50"},
         {kFormat, {"%d %d", "7"}, "7 %d"},
