@@ -1,0 +1,160 @@
+#include "base/base64.h"
+#include "comm/mail/mime_codecs.h"
+#include "comm/mail/mime_composer.h"
+#include "comm/mail/mime_parser.h"
+#include "platform/literals.h"
+#include "tests/support/host.h"
+#include "tests/support/sample_bytes.h"
+#include "tests/support/terminal_folder.h"
+
+#include <gmock/gmock.h>
+
+#include <QDateTime>
+
+namespace ks::test {
+namespace {
+
+using namespace testing;
+using State = CMimeParser::State;
+
+std::string Attachment(std::string_view name, std::string_view encoding, std::string_view body) {
+    return "--b\r\nContent-Transfer-Encoding: " + std::string(encoding) +
+           "\r\nContent-Disposition: ATTACHMENT;\r\n FileName=\"" + std::string(name) +
+           "\"; size=1\r\n\r\n" + std::string(body) + "\r\n";
+}
+
+std::string Multipart(const std::string& parts) {
+    return "Content-Type: multipart/mixed;\r\n boundary=\"b\"\r\n\r\nignored\r\n" + parts +
+           "--b--\r\nignored\r\n.\r\n";
+}
+
+class Mime : public Test {
+protected:
+    Mime() { terminal.Write(u"\\In\\old.txt", "old"); }
+
+    State Parse(std::string_view bytes, size_t pieceSize = 4096) {
+        CMimeParser parser(u"\\In"_s);
+        for (size_t start = 0; start < bytes.size(); start += pieceSize)
+            parser.Feed(bytes.substr(start, pieceSize));
+        message = parser.GetMessage();
+        return parser.GetState();
+    }
+
+    TerminalFolder terminal;
+    MailMessage message;
+};
+
+TEST(Recipients, AreCutAtSemicolonsAndNeverTrimmed) {
+    EXPECT_THAT(ParseRecipients(u"Ivan <i@x> rest; b@x;<open;"),
+                ElementsAre(MailAddress{u"i@x"_s, u"Ivan "_s}, MailAddress{u" b@x"_s},
+                            MailAddress{u"open"_s}, MailAddress{}));
+    EXPECT_THAT(ParseRecipients(u"a@x;>b<"), IsEmpty());
+    EXPECT_THAT(ParseRecipients(u""), IsEmpty());
+}
+
+TEST(MimeCodecs, EncodedWordsAreDecodedUpToTheFirstForeignOne) {
+    const std::pair<QStringView, QString> cases[] = {
+        {u"Re: =?windows-1251?B?0uXx8g==?= =?WINDOWS1251?q?=DFa?=!", u"Re: Тест Яa!"_s},
+        {u"=?windows-1251?Q?=DF?==?utf-8?B?0K8=?==?windows-1251?Q?=DF?=",
+         u"Я=?utf-8?B?0K8=?==?windows-1251?Q?=DF?="_s},
+        {u"a =?windows-1251?B?0uXx", u"a =?windows-1251?B?0uXx"_s},
+    };
+    for (const auto& [value, decoded] : cases)
+        EXPECT_EQ(DecodeEncodedWords(value), decoded);
+}
+
+TEST(MimeCodecs, LinesStayWithinTheirLimit) {
+    const std::string line(76, 'A');
+    EXPECT_EQ(Base64EncodeLines(std::string(57, '\0'), true), line + "\r\n\r\n");
+    EXPECT_EQ(Base64EncodeLines(std::string(58, '\0'), true), line + "\r\nAA==\r\n");
+
+    EXPECT_EQ(QuotedPrintableEncode(line + " =\xDF \r\nb"), line.substr(1) + "=\r\nA =3D=DF=20\r\nb");
+    const std::string bytes = SampleBytes(10'000);
+    EXPECT_EQ(QuotedPrintableDecode(QuotedPrintableEncode(bytes)), bytes);
+    EXPECT_EQ(QuotedPrintableDecode("=Df=x=df=4"), "\xDFxdf");
+}
+
+TEST(MimeComposer, APlainMessageHasItsFixedHeadersAndNoLineThatCouldEndIt) {
+    const auto at = [](int offset) {
+        return QDateTime({2009, 1, 5}, {7, 8, 9}, Qt::OffsetFromUTC, offset * 60);
+    };
+    std::string wire;
+    ASSERT_TRUE(ComposeMessage({.from = {u"t@x"_s, u"TSD"_s},
+                                .recipients = ParseRecipients(u"Ivan <i@x>;b@x"),
+                                .subject = u"Тест"_s,
+                                .text = u".a\n.\r.\r\n.b."_s},
+                               at(180), [&](std::string_view bytes) {
+                                   wire += bytes;
+                                   return true;
+                               }));
+    EXPECT_EQ(wire, "Date: Mon, 05 Jan 09 07:08:09 +0300\r\nFrom: TSD <t@x>\r\n"
+                    "To: Ivan <i@x>,<b@x>\r\nSubject: =?windows-1251?B?0uXx8g==?=\r\n"
+                    "X-Mailer: <Kestrion Mail>\r\nMIME-Version: 1.0\r\n"
+                    "Content-type: text/plain; charset=windows-1251\r\n\r\n"
+                    "..a\r\n..\r\n..\r\n..b.");
+    EXPECT_THAT(FormatMailDate(at(0)), EndsWith(" -0000"));
+    EXPECT_THAT(FormatMailDate(at(-210)), EndsWith(" -0330"));
+}
+
+TEST_F(Mime, PartsAreDecodedHoweverTheBytesArrive) {
+    const std::string mail =
+        Multipart("--b\r\nContent-Type: text/plain\r\nContent-Transfer-Encoding: Quoted-Printable"
+                  "\r\n\r\n=DF=\r\n=FF\r\n..\r\n" +
+                  Attachment("=?windows-1251?B?3w==?=.bin", "base64", "MTIzN\r\nDU2\r\nNw==") +
+                  Attachment("plain.txt", "8bit", "a=41\r\n\r\n..bcdef\r\n") +
+                  Attachment("quoted.txt", "quoted-printable", "a=41=\r\nb\r\nc=3D"));
+    for (const size_t pieceSize : {1, 7, 4096}) {
+        ASSERT_EQ(Parse(mail, pieceSize), State::Done);
+        EXPECT_EQ(message.text, u"Яя\r\n.\r\n"_s);
+        EXPECT_EQ(message.attachments.size(), 3);
+        EXPECT_EQ(terminal.Read(u"\\In\\Я.bin"), "1234567");
+        EXPECT_EQ(terminal.Read(u"\\In\\plain.txt"), "a=41\r\n\r\n.bcdef\r\n");
+        EXPECT_EQ(terminal.Read(u"\\In\\quoted.txt"), "aAb\r\nc=");
+    }
+}
+
+TEST_F(Mime, AttachmentsWithoutLineBreaksAreStoredWhole) {
+    const std::string bytes = SampleBytes(200'000);
+    const std::string quoted = QByteArray::fromStdString(bytes).toHex('=').toUpper().toStdString();
+    const std::string dots(200'000, '.');
+    ASSERT_EQ(Parse(Multipart(Attachment("1", "base64", Base64Encode(bytes)) +
+                              Attachment("2", "quoted-printable", '=' + quoted) +
+                              Attachment("3", "binary", '.' + dots))),
+              State::Done);
+    EXPECT_TRUE(terminal.Read(u"\\In\\1") == bytes);
+    EXPECT_TRUE(terminal.Read(u"\\In\\2") == bytes);
+    EXPECT_TRUE(terminal.Read(u"\\In\\3") == dots);
+}
+
+TEST_F(Mime, ASenderCannotChooseThePlaceOfAFile) {
+    std::string parts;
+    for (const char* name : {"..\\..\\x", "=?windows-1251?Q?..=2FKS=2FConfig?=", "..", ".", "a\\", ""})
+        parts += Attachment(name, "7bit", "data");
+    ASSERT_EQ(Parse(Multipart(parts)), State::Done);
+    EXPECT_THAT(message.attachments, ElementsAre(u"\\In\\x"_s, u"\\In\\Config"_s));
+    EXPECT_EQ(platform::FindFiles(u"\\In\\*").size(), 3u);
+    EXPECT_EQ(message.text, u""_s);
+}
+
+TEST_F(Mime, AnOldFileIsReplacedOnlyByACompleteAttachment) {
+    ASSERT_EQ(platform::SetReadOnly(u"\\In\\old.txt", true), ERROR_SUCCESS);
+    const std::string mail = Multipart(Attachment("OLD.TXT", "7bit", "new"));
+    EXPECT_EQ(Parse(mail.substr(0, mail.find("--b--"))), State::PartBody);
+    EXPECT_EQ(terminal.Read(u"\\In\\old.txt"), "old");
+    EXPECT_EQ(Parse(mail), State::Done);
+    EXPECT_EQ(terminal.Read(u"\\In\\old.txt"), "new");
+    EXPECT_EQ(platform::FindFiles(u"\\In\\*").size(), 1u);
+}
+
+TEST_F(Mime, OnlyPlainTextAndMixedPartsAreUnderstood) {
+    EXPECT_EQ(Parse("Content-Type: text/html\r\n\r\n.\r\n"), State::Unsupported);
+    EXPECT_EQ(Parse("Subject: no type\r\n\r\n.\r\n"), State::Unsupported);
+    EXPECT_EQ(Parse(Multipart("--b\r\nContent-Type: image/png\r\n\r\n")), State::Unsupported);
+    EXPECT_EQ(Parse("content-type: TEXT/PLAIN\r\nContent-Transfer-Encoding: base64\r\n\r\n"
+                    "0uXx8g==\r\n.\r\nmore\r\n"),
+              State::Done);
+    EXPECT_EQ(message.text, u"Тест"_s);
+}
+
+} // namespace
+} // namespace ks::test
