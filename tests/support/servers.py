@@ -32,7 +32,7 @@ def log_line(folder, line):
 def ftp(folder):
     from pyftpdlib.authorizers import DummyAuthorizer
     from pyftpdlib.handlers import DTPHandler, FTPHandler
-    from pyftpdlib.servers import FTPServer
+    from pyftpdlib.servers import ThreadedFTPServer
 
     class DataHandler(DTPHandler):
         def close(self):
@@ -63,7 +63,8 @@ def ftp(folder):
 
     Handler.authorizer.add_user(USER, PASSWORD, str(folder / "files"), perm="elrdw")
     Handler.authorizer.add_user("reader", PASSWORD, str(folder / "files"), perm="elr")
-    server = FTPServer((LOOPBACK, 0), Handler)
+    # With one loop for all clients, an active transfer can deafen the connection of another.
+    server = ThreadedFTPServer((LOOPBACK, 0), Handler)
     start(lambda: server.serve_forever(handle_exit=False))
     return server.address[1]
 

@@ -42,8 +42,9 @@ protected:
 
 TEST(Battery, LevelComesFromPowerSourcePercentageOrFlag) {
     const std::pair<platform::PowerStatus, int> cases[] = {
-        {{true, 2, 20}, 100},  {{false, 2, 20}, 20},   {{false, 4, 0}, 0},     {{false, 2, 255}, 35},
-        {{false, 4, 255}, 10}, {{false, 8, 255}, 100}, {{false, 6, 101}, 100},
+        {{true, 2, 20}, 100},   {{false, 2, 20}, 20},  {{false, 4, 0}, 0},
+        {{false, 2, 255}, 35},  {{false, 4, 255}, 10}, {{false, 8, 255}, 100},
+        {{false, 6, 101}, 100},
     };
     for (const auto& [status, level] : cases)
         EXPECT_EQ(BatteryLevel(status), level) << +status.batteryFlags;

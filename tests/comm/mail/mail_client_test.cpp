@@ -94,8 +94,8 @@ TEST_F(Sending, AnArchiveTravelsInPlaceOfTheFilesAndIsRemoved) {
 
     EXPECT_THAT(RunTool({"unzip", "-p", server.Folder("mail-0/files/all.zip")}),
                 FieldsAre(0, "first second"));
-    EXPECT_THAT(server.Delivered(), ElementsAre(_, FieldsAre(_, Not(HasSubstr("BOUNDARY")),
-                                                             "text\r\n", IsEmpty())));
+    EXPECT_THAT(server.Delivered(),
+                ElementsAre(_, FieldsAre(_, Not(HasSubstr("BOUNDARY")), "text\r\n", IsEmpty())));
     EXPECT_EQ(platform::FindFiles(u"\\Out\\*").size(), 2u);
 }
 
@@ -133,7 +133,8 @@ TEST_F(Mail, SilentAndRudeServersEndInTheirTexts) {
     } cases[] = {
         {true, "554 go away\r\n", "", u"SMTP: Сервер не отвечает"_s},
         {true, "220-a\r\n220 b\r\n250-c\r\n250 d\r\n", "AUTH", u"SMTP: smtp сервер не отвечает"_s},
-        {true, "220 a\r\n500 b\r\n334 V2hvPw==\r\n", "AUTH", u"334:Нет приглашения аутентификации"_s},
+        {true, "220 a\r\n500 b\r\n334 V2hvPw==\r\n", "AUTH",
+         u"334:Нет приглашения аутентификации"_s},
         {true, "220 a\r\n" + std::string(100'000, 'x'), "EHLO", u"SMTP: Ошибка socket"_s},
         {false, "+OK\r\n", "", u"POP3: Ошибка socket"_s},
         {false, "+OK\r\n?\r\n", "USER", u"POP3: Некорректный ответ pop3 сервера: '?'"_s},
@@ -195,10 +196,10 @@ protected:
 
 TEST_F(Receiving, OnlyTheFirstMatchIsFetchedUnpackedAndDeleted) {
     WriteHostFile(server.Folder("goods.txt"), "goods");
-    ASSERT_EQ(RunTool({"/usr/bin/python3", "-m", "zipfile", "-c", "a.zip", "goods.txt"},
-                      server.Folder())
-                  .status,
-              0);
+    ASSERT_EQ(
+        RunTool({"/usr/bin/python3", "-m", "zipfile", "-c", "a.zip", "goods.txt"}, server.Folder())
+            .status,
+        0);
     server.Add(TextMail("other", "1"));
     server.Add("From: no subject\n\n2\n");
     server.Add(MailWithFile("A.ZIP", ReadHostFile(server.Folder("a.zip"))));

@@ -68,7 +68,8 @@ TEST(MimeCodecs, LinesStayWithinTheirLimit) {
     EXPECT_EQ(Base64EncodeLines(std::string(57, '\0'), true), line + "\r\n\r\n");
     EXPECT_EQ(Base64EncodeLines(std::string(58, '\0'), true), line + "\r\nAA==\r\n");
 
-    EXPECT_EQ(QuotedPrintableEncode(line + " =\xDF \r\nb"), line.substr(1) + "=\r\nA =3D=DF=20\r\nb");
+    EXPECT_EQ(QuotedPrintableEncode(line + " =\xDF \r\nb"),
+              line.substr(1) + "=\r\nA =3D=DF=20\r\nb");
     const std::string bytes = SampleBytes(10'000);
     EXPECT_EQ(QuotedPrintableDecode(QuotedPrintableEncode(bytes)), bytes);
     EXPECT_EQ(QuotedPrintableDecode("=Df=x=df=4"), "\xDFxdf");
@@ -128,7 +129,8 @@ TEST_F(Mime, AttachmentsWithoutLineBreaksAreStoredWhole) {
 
 TEST_F(Mime, ASenderCannotChooseThePlaceOfAFile) {
     std::string parts;
-    for (const char* name : {"..\\..\\x", "=?windows-1251?Q?..=2FKS=2FConfig?=", "..", ".", "a\\", ""})
+    for (const char* name :
+         {"..\\..\\x", "=?windows-1251?Q?..=2FKS=2FConfig?=", "..", ".", "a\\", ""})
         parts += Attachment(name, "7bit", "data");
     ASSERT_EQ(Parse(Multipart(parts)), State::Done);
     EXPECT_THAT(message.attachments, ElementsAre(u"\\In\\x"_s, u"\\In\\Config"_s));

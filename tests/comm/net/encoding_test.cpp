@@ -42,8 +42,8 @@ TEST(FormEncoding, EscapesWhatServersExpectAndDecodesLeniently) {
 }
 
 TEST(FormEncoding, OnlyRecordsWithoutASeparatorAreEscaped) {
-    for (const auto& [separator, line] : {std::pair{"", "a%3Bb%0D%0A;5%;;\r\n"},
-                                          std::pair{"<>", "a;b\r\n<>5%<><>\r\n"}}) {
+    for (const auto& [separator, line] :
+         {std::pair{"", "a%3Bb%0D%0A;5%;;\r\n"}, std::pair{"<>", "a;b\r\n<>5%<><>\r\n"}}) {
         CRecordTextEncoder encoder(separator);
         for (const char* field : {"a;b\r\n", "5%", ""})
             encoder.AddField(field);

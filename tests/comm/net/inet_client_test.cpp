@@ -90,7 +90,8 @@ TEST_F(Inet, RedirectsAreFollowedButNeverToLocalFiles) {
 
     ASSERT_EQ(client.SendRequest(HttpMethod::Get, server.Url()), RESULT_OK);
     EXPECT_EQ(client.ReadResponseData(), "arrived");
-    EXPECT_EQ(client.SendRequest(HttpMethod::Get, server.Url()), ERROR_INTERNET_UNRECOGNIZED_SCHEME);
+    EXPECT_EQ(client.SendRequest(HttpMethod::Get, server.Url()),
+              ERROR_INTERNET_UNRECOGNIZED_SCHEME);
     EXPECT_EQ(client.ReadResponseData(), "");
 }
 
@@ -124,7 +125,8 @@ TEST_F(Inet, SilentServersTimeOutAndRudeOnesFail) {
     EXPECT_EQ(peer.Receive(6), "GET /x");
     peer.Send("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nshort");
     peer.Close();
-    EXPECT_THAT(call.get(), AnyOf(ERROR_INTERNET_CONNECTION_ABORTED, ERROR_INTERNET_CONNECTION_RESET));
+    EXPECT_THAT(call.get(),
+                AnyOf(ERROR_INTERNET_CONNECTION_ABORTED, ERROR_INTERNET_CONNECTION_RESET));
 }
 
 /// The parameter is the passive mode.
