@@ -17,11 +17,11 @@ class CFile;
 }
 class CComponent;
 class CConfigPrompts;
-class CDictStructure;
 class CEventHandler;
 class CForm;
 class CPictureCollection;
 class CUserProcedure;
+struct CDictStructure;
 struct CFormulaList;
 struct CommonSettings;
 struct ConfigContents;

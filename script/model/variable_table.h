@@ -16,7 +16,7 @@ struct CVariable {
     QString value;
 };
 
-/// The script's variables by id. A reference to a variable stays valid until Clear.
+/// The script's variables by id. A reference to a variable stays valid until the table is replaced.
 ///
 /// In a text, "%vid" followed by exactly two digits stands for the value of that variable.
 class CVariableTable {
@@ -28,7 +28,6 @@ public:
     /// Null when there is none; never creates one.
     [[nodiscard]] const CVariable* Find(int id) const;
     [[nodiscard]] bool Contains(int id) const { return Find(id) != nullptr; }
-    void Clear() { m_variables.clear(); }
 
     /// Replaces every reference, also those that an inserted value brings in, and creates the
     /// variables that are missing. A value may refer to itself, so it gives up after 1000
