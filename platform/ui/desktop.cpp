@@ -1,5 +1,7 @@
 #include "platform/ui/desktop.h"
 
+#include "platform/registry.h"
+
 #include <QGuiApplication>
 #include <QInputMethod>
 
@@ -18,6 +20,14 @@ void SetTaskBar(TaskBar state) {
 
 TaskBar GetTaskBar() {
     return taskBar;
+}
+
+QStringView BootListKey() {
+    constexpr QStringView kKey = u"HKLM\\init";
+    // A failure shows in the caller's own reads and writes.
+    if (registry::ValueNames(kKey).isEmpty())
+        (void)registry::WriteText(kKey, u"Launch50", u"explorer.exe");
+    return kKey;
 }
 
 void SetSoftKeyboardVisible(bool visible) {

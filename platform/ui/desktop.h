@@ -1,6 +1,8 @@
 #pragma once
 
-/// The device's shell around the program: its task bar and soft keyboard. A host has no task bar
+#include <QStringView>
+
+/// The device's shell around the program: its task bar, soft keyboard and boot list. A host has no task bar
 /// that is ours to change, so that is only state; the soft keyboard is the host's input method,
 /// where it has one. UI thread only.
 namespace ks::platform {
@@ -13,6 +15,10 @@ enum class TaskBar {
 
 void SetTaskBar(TaskBar state);
 [[nodiscard]] TaskBar GetTaskBar();
+
+/// The registry key of the programs that the device starts at boot, in the order of their numbers.
+/// Nothing on the host reads it. A terminal that has no list yet gets one with the shell alone.
+[[nodiscard]] QStringView BootListKey();
 
 void SetSoftKeyboardVisible(bool visible);
 [[nodiscard]] bool IsSoftKeyboardVisible();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/clock.h"
 #include "platform/messages.h"
 #include "shell/dialogs/control_table.h"
 
@@ -8,7 +9,6 @@
 #include <QWidget>
 
 #include <initializer_list>
-#include <utility>
 #include <vector>
 
 namespace ks {
@@ -31,12 +31,15 @@ public:
 
     /// Shows the dialog above everything else and takes all input until EndDialog, whose result it
     /// returns; IDCANCEL when the program ends first. Messages and timers go on meanwhile.
-    /// Afterwards the focus is where it was. For dialogs without a parent.
+    /// The first control that can takes the focus; afterwards it is where it was. For dialogs without a parent.
     virtual int DoModal();
     /// Also good in OnInitDialog: the dialog is then never seen. The first call decides.
     void EndDialog(int result);
     /// The innermost dialog that runs modally; null when none does.
     [[nodiscard]] static CDialog* ActiveModal();
+    /// A script may move the focus behind a modal dialog. This takes a key message that went there,
+    /// and the focus, back to the dialog; false for any other message.
+    static bool RedirectToModal(const Message& message);
 
     // The controls. Except for FindControl, the id is one of the table's and of a fitting kind.
 
@@ -95,6 +98,8 @@ protected:
     /// For a dialog without a parent that shows the progress of work on the UI thread: puts it
     /// above everything else and paints it, running no message.
     void ShowOnTop();
+    /// While a modal dialog runs, has the focus go to the widget when it ends; false when none runs.
+    static bool DeferFocus(QWidget* widget);
 
     void paintEvent(QPaintEvent* event) override;
     bool focusNextPrevChild(bool next) override;
@@ -112,7 +117,7 @@ private:
     [[nodiscard]] QWidget& RequireControl(int id) const;
     [[nodiscard]] const Entry* FocusedEntry() const;
     bool HandleDialogKey(int virtualKey);
-    void PressDefaultButton();
+    void OnEnterKey();
 
     QString m_caption;
     std::vector<Entry> m_controls;
@@ -123,6 +128,9 @@ private:
 [[nodiscard]] inline bool ModalDialogActive() {
     return CDialog::ActiveModal() != nullptr;
 }
+
+/// After a box closes the program waits this long, so that the press that closed it is over.
+inline constexpr Milliseconds kClosingPause{300};
 
 /// DoModal, then drops the taps and keys that piled up.
 int RunModalDialog(CDialog& dialog);

@@ -8,8 +8,8 @@ namespace ks {
 /// The numbers are those of the script's message commands; any other shows no icon.
 enum class MessageIcon { Information = 0, Question = 1, Warning = 2, Error = 3, None = 4 };
 
-/// The message box, sized to its text. DoModal gives the index of the pressed button, or kTimedOut.
-/// Escape does nothing. Most callers want a function of shell/dialogs/message_boxes.h.
+/// The message box, sized to its text. DoModal gives the index of the pressed button, or kTimedOut
+/// when none was pressed. Escape does nothing. Most callers want a function of shell/dialogs/message_boxes.h.
 class CMessageDialog : public CDialog {
 public:
     static constexpr int kTimedOut = -1;
@@ -41,7 +41,10 @@ protected:
     void PaintCaption(QPainter& painter, const QRect& band) override;
 
 private:
+    void LayOut(const Setup& setup);
+
     MessageIcon m_icon;
+    int m_choice = kTimedOut;
     Milliseconds m_timeout;
     platform::CTimer m_timer;
 };
