@@ -22,10 +22,6 @@ void RestoreShellMode(CSystemLibrary& adapter);
 /// The main menu's exit. In an exclusive mode it switches the terminal off.
 void ExitOrPowerOff(CSystemLibrary& adapter);
 
-/// Through the adapter, or else by restarting the program. Returns at once: the program then winds
-/// down as at any exit.
-void RebootDevice(CSystemLibrary& adapter);
-
 /// Does nothing on a terminal that manages the soft keyboard itself. platform/ui/desktop.h tells
 /// whether it is visible, and keeps it hidden for a while.
 void ShowSoftKeyboard(bool show);

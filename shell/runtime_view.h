@@ -2,6 +2,7 @@
 
 #include "base/result.h"
 #include "base/settings/settings.h"
+#include "comm/exchange/port_aliases.h"
 #include "platform/messages.h"
 #include "script/config/configuration.h"
 #include "script/formula/evaluator.h"
@@ -13,6 +14,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace ks {
@@ -32,10 +34,8 @@ class CPrinterOutput;
 class CScreenDialog;
 class CSystemLibrary;
 class CUserLog;
+enum class ConnectionKind;
 struct CExecContext;
-
-/// Who opened the exchange link. A link of the script is never replaced by a form's.
-enum class LinkMode { Form = 1, Script = 2 };
 
 /// How GoToForm reaches its target.
 enum class FormSwitch {
@@ -61,6 +61,8 @@ public:
     /// From inside a modal form it only drops the running flag; the outermost level finishes the
     /// stop. Forms and commands stay alive while the configuration's release queue is held.
     void StopConfiguration();
+    /// The program is ending: every action list stops at its next command.
+    void Interrupt() { m_running = false; }
     [[nodiscard]] bool IsRunning() const { return m_running; }
 
     /// Makes the database object and, when the configuration has dictionaries, opens its file.
@@ -98,7 +100,7 @@ private:
     void ApplyLogSettings();
     [[nodiscard]] bool PrepareConfiguration();
     [[nodiscard]] bool EnsureDatabaseFolder();
-    void OpenStartForm();
+    void OpenStartForm(const CForm& form);
 
     CSystemLibrary& m_adapter;
     CBluetoothManager& m_bluetooth;
@@ -119,13 +121,14 @@ private:
 public:
     // ---- Exchange link and peripherals: shell/runtime_view_devices.cpp -------------------------
 
-    /// True when the link is open afterwards. While a link that does not block the configuration
-    /// is open, automatic saving waits.
-    bool ConnectExchange(LinkMode mode, bool blocking, uint32_t readTimeoutMs);
+    /// True when the link is open afterwards. A link that the script opened is never replaced.
+    /// While a link that does not block the configuration is open, automatic saving waits.
+    bool ConnectExchange(ConnectionKind kind, bool blocking, uint32_t readTimeoutMs);
     void DisconnectExchange();
     /// As the script sees it: 0 no link, 1 connecting, 2 connected.
     [[nodiscard]] int GetExchangeState() const;
 
+    [[nodiscard]] const PortAliases& GetPortAliases() const { return m_portAliases; }
     [[nodiscard]] CExchangeSession& GetExchangeSession() const { return *m_session; }
     [[nodiscard]] CExchangeStatusNotifier& GetExchangeNotifier() const { return *m_notifier; }
     /// Tells the monitors, and through them the current form, of the link's state.
@@ -134,10 +137,9 @@ public:
     [[nodiscard]] bool IsGpsDataReady() const;
 
 private:
-    void CreateDevices();
-    void AttachExchange();
-    void StartDevices();
+    void StartMonitors();
     void StopDevices();
+    [[nodiscard]] bool PrinterSharesRadio() const;
     /// Around the exchange screen, which replaces a link that the script opened.
     void SaveExchangeState();
     void RestoreExchangeState();
@@ -147,11 +149,12 @@ private:
         bool blocking = false;
     };
 
+    PortAliases m_portAliases;
     std::unique_ptr<CExchangeStatusNotifier> m_notifier;
     std::unique_ptr<CExchangeSession> m_session;
     SavedExchangeState m_savedExchange;
     std::unique_ptr<CDeviceMonitors> m_monitors;
-    /// Made at each start; null when the chosen printer cannot be had.
+    /// Null while no configuration runs.
     std::unique_ptr<CPrinterOutput> m_printer;
     /// Made by the script, dropped when the configuration stops.
     std::unique_ptr<CGpsDevice> m_gps;
@@ -269,8 +272,11 @@ public:
     void SetFocusToComponent(int componentId);
 
 private:
-    /// False when the id names no built-in screen.
-    bool SwitchToBuiltInScreen(int screenId);
+    /// A failure is recorded in the script state.
+    [[nodiscard]] std::optional<int> ResolveTarget(int target);
+    [[nodiscard]] bool CanLeaveCurrentForm(int target, FormSwitch mode);
+    bool FailSwitch(Result code);
+    void SwitchToBuiltInScreen(CScreenDialog& screen, int screenId);
     void ShowBuiltInScreen(CScreenDialog& screen, int screenId);
     void ShowExchangeScreen();
 

@@ -16,7 +16,8 @@ namespace ks {
 /// The base of every window of the shell: a caption band, controls made from a table and reached
 /// by their ids, the keys that move between them, and the modal run.
 ///
-/// Tab and the arrows move the focus, Enter presses the focused or the default button. Nothing
+/// Tab and the arrows move the focus, Enter presses the focused button or check box, or else the
+/// default button. Nothing
 /// closes a dialog unless it says so in OnCommand or OnKeyDown. Both run from the message queue,
 /// so they may open boxes.
 class CDialog : public QWidget, public platform::CMessageTarget {

@@ -132,6 +132,14 @@ public:
         DrawMark(*painter, arrow, {{0, 0}, {.5, 1}, {1, 0}}, MarkColor(*option));
     }
 
+    QRect subElementRect(SubElement element, const QStyleOption* option,
+                         const QWidget* widget) const override {
+        // A finger may land anywhere on the row.
+        if (element == SE_CheckBoxClickRect || element == SE_RadioButtonClickRect)
+            return option->rect;
+        return QProxyStyle::subElementRect(element, option, widget);
+    }
+
     int pixelMetric(PixelMetric metric, const QStyleOption* option,
                     const QWidget* widget) const override {
         switch (metric) {

@@ -56,6 +56,12 @@ void NeedApplication() {
         new QApplication(argc, argv); // main deletes it
 }
 
+static std::function<void()> messagePump = platform::PumpMessages;
+
+void SetMessagePump(std::function<void()> pump) {
+    messagePump = pump ? std::move(pump) : platform::PumpMessages;
+}
+
 bool WaitUntil(const std::function<bool()>& condition) {
     const auto end = std::chrono::steady_clock::now() + 1min;
     const QCoreApplication* application = QCoreApplication::instance();
@@ -65,7 +71,7 @@ bool WaitUntil(const std::function<bool()>& condition) {
             return false;
         std::this_thread::sleep_for(pause);
         if (pumps)
-            platform::PumpMessages();
+            messagePump();
     }
     return true;
 }

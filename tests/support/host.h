@@ -27,6 +27,9 @@ void NeedApplication();
 /// application. False after a minute of real time.
 [[nodiscard]] bool WaitUntil(const std::function<bool()>& condition);
 
+/// Takes the place of platform::PumpMessages in WaitUntil. Null restores it.
+void SetMessagePump(std::function<void()> pump);
+
 /// A file of the source tree, such as "tests/support/servers.py".
 [[nodiscard]] std::filesystem::path SourcePath(std::string_view relative);
 /// A file beside the test executable, such as "KS".
