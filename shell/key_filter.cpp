@@ -18,14 +18,6 @@ using platform::FilterVerdict;
 /// The value of the setting VKType for a soft keyboard that sends ordinary keys.
 constexpr int kKeyboardWithKeys = 2;
 
-bool IsPress(const Message& message) {
-    return message.number == WM_KEYDOWN || message.number == WM_SYSKEYDOWN;
-}
-
-bool IsRelease(const Message& message) {
-    return message.number == WM_KEYUP || message.number == WM_SYSKEYUP;
-}
-
 bool IsFilterKey(WParam key) {
     constexpr WParam kPunctuation[] = {186, 188, 190, 191, 219, 221, 222, 226};
     return (key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z') ||
@@ -51,9 +43,9 @@ FilterVerdict CKeyFilter::PreTranslateMessage(const Message& message) {
     case FILTER_DISPATCH: return FilterVerdict::Dispatch;
     default: break;
     }
-    if (message.number < WM_KEYFIRST || message.number > WM_KEYLAST)
+    if (!IsKeyMessage(message))
         return FilterVerdict::PreTranslate;
-    if (IsPress(message) && message.wParam == VK_POWER_OFF) {
+    if (IsKeyPress(message) && message.wParam == VK_POWER_OFF) {
         platform::RequestPower(platform::PowerRequest::PowerOff);
         return FilterVerdict::Consumed;
     }
@@ -64,9 +56,9 @@ FilterVerdict CKeyFilter::PreTranslateMessage(const Message& message) {
 }
 
 bool CKeyFilter::CountMarker(const Message& message) {
-    if (message.wParam != VK_KEY_MARKER || !(IsPress(message) || IsRelease(message)))
+    if (message.wParam != VK_KEY_MARKER || !(IsKeyPress(message) || IsKeyRelease(message)))
         return false;
-    m_markerDepth = std::max(0, m_markerDepth + (IsPress(message) ? 1 : -1));
+    m_markerDepth = std::max(0, m_markerDepth + (IsKeyPress(message) ? 1 : -1));
     return true;
 }
 
@@ -74,18 +66,18 @@ bool CKeyFilter::IsPassThroughKey(const Message& message) const {
     const bool fromSoftKeyboard = m_passPrintableKeys && platform::IsSoftKeyboardVisible();
     if (message.number == WM_CHAR)
         return fromSoftKeyboard || m_passCharacters;
-    return fromSoftKeyboard && (IsPress(message) || IsRelease(message)) && IsFilterKey(message.wParam);
+    return fromSoftKeyboard && (IsKeyPress(message) || IsKeyRelease(message)) && IsFilterKey(message.wParam);
 }
 
 bool CKeyFilter::TranslateKeyMessage(const Message& message) {
     // The adapter reports a key at its release, so the Enter that closes a box or starts the
     // configuration would otherwise reach the form as well, if it is held a little.
     const bool inShell = !m_view.GetCurrentForm() || ModalDialogActive();
-    if (IsPress(message) || IsRelease(message)) {
+    if (IsKeyPress(message) || IsKeyRelease(message)) {
         auto wentDownInShell = m_shellKeys[static_cast<uint8_t>(message.wParam)];
-        const bool continues = IsRelease(message) || (message.lParam & kKeyRepeatFlag);
+        const bool continues = IsKeyRelease(message) || (message.lParam & kKeyRepeatFlag);
         const bool isLeftOver = !inShell && continues && wentDownInShell;
-        wentDownInShell = (inShell || isLeftOver) && IsPress(message);
+        wentDownInShell = (inShell || isLeftOver) && IsKeyPress(message);
         if (isLeftOver)
             return true;
     }

@@ -6,6 +6,7 @@
 #include "forms/model/form.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "platform/literals.h"
 #include "platform/power.h"
 #include "script/model/event.h"
 #include "shell/runtime_view.h"
@@ -37,7 +38,7 @@ QString FormatDatabaseLine(const QString& folder) {
     // Before the first start the folder is not there yet, but its volume is.
     std::optional<platform::DiskSpace> space = platform::GetDiskSpace(folder);
     if (!space)
-        space = platform::GetDiskSpace(folder + u"\\..");
+        space = platform::GetDiskSpace(folder + u"\\.."_s);
     return FormatTranslated(u"Путь БД '%s'; Свободно на носителе %u КБ", folder,
                             Kilobytes(space ? space->available : 0));
 }
@@ -60,7 +61,7 @@ void CUserLog::WriteRunHeader() {
     const QString rule(kHeaderWidth, kHeaderFill);
     const QString title = Format(u" %s %s. Запуск конфигурации [%d] ", kProductName,
                                  GetProgramVersionText(), ++m_runNumber);
-    WriteRaw(rule + u"\r\n");
+    WriteRaw(rule + u"\r\n"_s);
     WriteCentered(title, kHeaderFill, kHeaderWidth);
     WriteRaw(Format(u"\r\n%s\r\n%s\r\n%s\r\n%s\r\n", FormatDateTimeLine(),
                     FormatDatabaseLine(m_view.GetSettings().database.path), FormatMemoryLine(), rule));

@@ -25,10 +25,6 @@ constexpr int kControlFontSize = 15;
 /// Innermost last.
 std::vector<CDialog*> modalDialogs;
 
-bool IsKeyMessage(const Message& message) {
-    return message.number >= WM_KEYFIRST && message.number <= WM_KEYLAST;
-}
-
 } // namespace
 
 /// One modal run, and the sheet under its dialog that keeps taps from the rest of the program.

@@ -138,7 +138,7 @@ QImage TerminalDriver::Screenshot(const std::string& name) const {
     const QImage image = (front ? front : &View())->window()->grab().toImage();
     const QString place = qEnvironmentVariable("KS_SCREENSHOTS");
     if (!place.isEmpty() && !name.empty()) {
-        EXPECT_TRUE(image.save(place + u'/' + QString::fromStdString(name) + u".png"));
+        EXPECT_TRUE(image.save(place + u'/' + QString::fromStdString(name) + u".png"_s));
     }
     return image;
 }
