@@ -5,6 +5,7 @@
 namespace ks {
 namespace {
 
+/// White, three greys and black.
 constexpr ColorRef kStockBrushes[] = {0xFFFFFF, 0xC0C0C0, 0x808080, 0x404040, 0x000000};
 
 ColorRef SystemColorOf(const BrushEntry& entry) {
@@ -27,18 +28,18 @@ const BrushEntry& GetBrushEntry(int index) {
 
 std::optional<ColorRef> CreateBrushFromTable(int index) {
     const BrushEntry& entry = GetBrushEntry(index);
-    if (entry.kind == BrushKind::SystemBrush)
+    if (entry.kind == BrushEntry::SystemBrush)
         return SystemColorOf(entry);
-    if (entry.kind == BrushKind::StockBrush && entry.value < std::size(kStockBrushes))
+    if (entry.kind == BrushEntry::StockObject && entry.value < std::size(kStockBrushes))
         return kStockBrushes[entry.value];
     return std::nullopt;
 }
 
 std::optional<ColorRef> TextColorFromTable(int index) {
     const BrushEntry& entry = GetBrushEntry(index);
-    if (entry.kind == BrushKind::SystemColor)
+    if (entry.kind == BrushEntry::SystemColor)
         return SystemColorOf(entry);
-    if (entry.kind == BrushKind::Color)
+    if (entry.kind == BrushEntry::Color)
         return entry.value;
     return std::nullopt;
 }

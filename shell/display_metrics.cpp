@@ -25,7 +25,8 @@ CDisplayMetrics::CDisplayMetrics(CSystemLibrary& adapter) {
 
     screen = info.useSystemMetrics ? QGuiApplication::primaryScreen()->size()
                                    : QSize(info.width, info.height);
-    const int automaticFont = std::clamp(screen.height() / kLinesPerScreen, kMinFontSize, kMaxHeight);
+    const int automaticFont =
+        std::clamp(screen.height() / kLinesPerScreen, kMinFontSize, kMaxHeight);
     firstFontSize = info.autoFont1 == 1 ? automaticFont : info.font1;
     secondFontSize = info.autoFont2 == 1 ? automaticFont : info.font2;
     rowHeight = info.autoRowHeight == 1

@@ -29,7 +29,8 @@ bool IsFilterKey(WParam key) {
 CKeyFilter::CKeyFilter(CRuntimeView& view)
     : m_view(view), m_passPrintableKeys(view.GetSettings().common.vkType == kKeyboardWithKeys),
       m_passCharacters(view.GetSettings().common.supportAutoComplete != 0) {
-    platform::SetMessageFilter([this](const Message& message) { return PreTranslateMessage(message); });
+    platform::SetMessageFilter(
+        [this](const Message& message) { return PreTranslateMessage(message); });
 }
 
 CKeyFilter::~CKeyFilter() {
@@ -66,7 +67,8 @@ bool CKeyFilter::IsPassThroughKey(const Message& message) const {
     const bool fromSoftKeyboard = m_passPrintableKeys && platform::IsSoftKeyboardVisible();
     if (message.number == WM_CHAR)
         return fromSoftKeyboard || m_passCharacters;
-    return fromSoftKeyboard && (IsKeyPress(message) || IsKeyRelease(message)) && IsFilterKey(message.wParam);
+    return fromSoftKeyboard && (IsKeyPress(message) || IsKeyRelease(message)) &&
+           IsFilterKey(message.wParam);
 }
 
 bool CKeyFilter::TranslateKeyMessage(const Message& message) {

@@ -107,7 +107,8 @@ bool SetExclusiveMode(CSystemLibrary& adapter, ExclusiveMode mode) {
         return false;
     if (mode != ExclusiveMode::ShellReplacement && mode != ExclusiveMode::Autostart)
         return true;
-    if (!(mode == ExclusiveMode::Autostart ? EnterAutostartMode() : EnterShellReplacementMode(adapter)))
+    if (!(mode == ExclusiveMode::Autostart ? EnterAutostartMode()
+                                           : EnterShellReplacementMode(adapter)))
         return false;
     if (RecordMode(mode))
         return true;

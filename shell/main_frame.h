@@ -22,7 +22,8 @@ inline constexpr uint16_t ID_MENU_MAIN = 0x800E;
 class CMainFrame : public QWidget, public platform::CMessageTarget {
 public:
     /// `onClose` is called when the user or the program closes the window.
-    CMainFrame(CSystemLibrary& adapter, CBluetoothManager& bluetooth, std::function<void()> onClose);
+    CMainFrame(CSystemLibrary& adapter, CBluetoothManager& bluetooth,
+               std::function<void()> onClose);
     ~CMainFrame() override;
 
     [[nodiscard]] CRuntimeView& GetView() const { return *m_view; }

@@ -49,8 +49,8 @@ public:
 CRuntimeView::CRuntimeView(QWidget* frame, CSystemLibrary& adapter, CBluetoothManager& bluetooth)
     : QWidget(frame), CMessageTarget(this), m_adapter(adapter), m_bluetooth(bluetooth),
       m_userLog(std::make_unique<CUserLog>(*this)), m_prompts(std::make_unique<CBoxPrompts>()),
-      m_autoUpdate(std::make_unique<CConfigAutoUpdate>(m_settings, m_running, m_configuration,
-                                                       *m_prompts)),
+      m_autoUpdate(
+          std::make_unique<CConfigAutoUpdate>(m_settings, m_running, m_configuration, *m_prompts)),
       m_frames([this](uint32_t timerId) { OnTimer(timerId); }), m_portAliases(BuildPortAliases()),
       m_notifier(std::make_unique<CExchangeStatusNotifier>(*this)),
       m_session(std::make_unique<CExchangeSession>(m_settings, m_portAliases, bluetooth)),
@@ -141,7 +141,8 @@ bool CRuntimeView::PrepareConfiguration() {
     if (!EnsureDatabaseFolder())
         return false;
     if (const Result result = OpenDatabase(); result != RESULT_OK) {
-        ShowErrorBox(Translate(u"Ошибка при инициализации БД.") + u' ' + Translate(ResultText(result)));
+        ShowErrorBox(Translate(u"Ошибка при инициализации БД.") + u' ' +
+                     Translate(ResultText(result)));
         return false;
     }
     m_session->Attach(m_database.get(), *m_notifier);

@@ -84,9 +84,9 @@ void CRuntimeView::NotifyExchangeState() {
 }
 
 void CRuntimeView::SaveExchangeState() {
-    m_savedExchange = {
-        m_session->IsActive() && m_session->GetConnectionKind() == ConnectionKind::Script,
-        m_session->PauseMode()};
+    m_savedExchange = {m_session->IsActive() &&
+                           m_session->GetConnectionKind() == ConnectionKind::Script,
+                       m_session->PauseMode()};
 }
 
 void CRuntimeView::RestoreExchangeState() {

@@ -31,8 +31,9 @@ void CRuntimeView::OnTimer(uint32_t timerId) {
     const COperand* action = GetTimers().GetTimerAction(timerId);
     if (!action)
         return;
-    FireEvent(m_configuration.FindActionList(action->GetKind(), action->GetId(), action->GetIndex()),
-              {.source = EventSource::Timer});
+    FireEvent(
+        m_configuration.FindActionList(action->GetKind(), action->GetId(), action->GetIndex()),
+        {.source = EventSource::Timer});
     ProcessEvents();
 }
 

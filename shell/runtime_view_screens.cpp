@@ -62,7 +62,8 @@ void CRuntimeView::LeaveScreen(int target, bool returning) {
     CScreenDialog& screen = *FindScreen(screenId);
     screen.hide();
     // Better the same screen again than an empty window.
-    if (!GoToForm(target, FormSwitch::Switch, returning) && m_configuration.GetScreenId() == screenId)
+    if (!GoToForm(target, FormSwitch::Switch, returning) &&
+        m_configuration.GetScreenId() == screenId)
         screen.ShowScreen();
 }
 

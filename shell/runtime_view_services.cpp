@@ -28,7 +28,8 @@ QString CRuntimeView::FormatLastError() {
     const CommandInfo* command = FindCommandInfo(location.commandId);
     QStringList parts{
         command ? Translate(command->name) : u'<' + Translate(u"неизвестное действие") + u'>',
-        location.operand.GetKind() > OperandKind::None ? DescribeOperand(location.operand) : QString(),
+        location.operand.GetKind() > OperandKind::None ? DescribeOperand(location.operand)
+                                                       : QString(),
         FormatStateError(m_scriptState)};
     parts.removeAll(QString());
     return parts.join(u": ");

@@ -29,8 +29,7 @@ void SetupBrushTable(const CSystemLibrary& adapter) {
 
 } // namespace
 
-CTerminalApp::CTerminalApp(QStringList arguments)
-    : m_arguments(std::move(arguments)) {
+CTerminalApp::CTerminalApp(QStringList arguments) : m_arguments(std::move(arguments)) {
     application = this;
 }
 

@@ -28,10 +28,10 @@ int32_t Kilobytes(int64_t bytes) {
 QString FormatDateTimeLine() {
     const QDateTime now = platform::LocalTime();
     const auto offset = platform::UtcOffset().count();
-    return Format(u"%02d.%02d.%02d %02d:%02d:%02d %s%02d:%02d", now.date().day(), now.date().month(),
-                  now.date().year() % 100, now.time().hour(), now.time().minute(),
-                  now.time().second(), offset < 0 ? u"-" : u"+", std::abs(offset) / 60,
-                  std::abs(offset) % 60);
+    return Format(u"%02d.%02d.%02d %02d:%02d:%02d %s%02d:%02d", now.date().day(),
+                  now.date().month(), now.date().year() % 100, now.time().hour(),
+                  now.time().minute(), now.time().second(), offset < 0 ? u"-" : u"+",
+                  std::abs(offset) / 60, std::abs(offset) % 60);
 }
 
 QString FormatDatabaseLine(const QString& folder) {
@@ -44,7 +44,8 @@ QString FormatDatabaseLine(const QString& folder) {
 }
 
 QString FormatMemoryLine() {
-    return FormatTranslated(u"Свободно ОЗУ %d КБ", Kilobytes(platform::GetMemoryStatus().available));
+    return FormatTranslated(u"Свободно ОЗУ %d КБ",
+                            Kilobytes(platform::GetMemoryStatus().available));
 }
 
 } // namespace
@@ -64,7 +65,8 @@ void CUserLog::WriteRunHeader() {
     WriteRaw(rule + u"\r\n"_s);
     WriteCentered(title, kHeaderFill, kHeaderWidth);
     WriteRaw(Format(u"\r\n%s\r\n%s\r\n%s\r\n%s\r\n", FormatDateTimeLine(),
-                    FormatDatabaseLine(m_view.GetSettings().database.path), FormatMemoryLine(), rule));
+                    FormatDatabaseLine(m_view.GetSettings().database.path), FormatMemoryLine(),
+                    rule));
 }
 
 void CUserLog::LogEventQueued(const CEventRecord& record) {
@@ -72,8 +74,9 @@ void CUserLog::LogEventQueued(const CEventRecord& record) {
         return;
     const QString source =
         record.source == EventSource::Timer ? Translate(u"ПО ТАЙМЕРУ") + u' ' : QString();
-    WriteEntry(Format(u"%s[%s id=%d, %s]: [data='%s']", source, Translate(u"СГЕНЕРИРОВАННО СОБЫТИЕ"),
-                      record.sequence, DescribeEventObject(*record.handler), record.text),
+    WriteEntry(Format(u"%s[%s id=%d, %s]: [data='%s']", source,
+                      Translate(u"СГЕНЕРИРОВАННО СОБЫТИЕ"), record.sequence,
+                      DescribeEventObject(*record.handler), record.text),
                /*numbered=*/false);
 }
 

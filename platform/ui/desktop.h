@@ -2,9 +2,9 @@
 
 #include <QStringView>
 
-/// The device's shell around the program: its task bar, soft keyboard and boot list. A host has no task bar
-/// that is ours to change, so that is only state; the soft keyboard is the host's input method,
-/// where it has one. UI thread only.
+/// The device's shell around the program: its task bar, soft keyboard and boot list. A host has no
+/// task bar that is ours to change, so that is only state; the soft keyboard is the host's input
+/// method, where it has one. UI thread only.
 namespace ks::platform {
 
 enum class TaskBar {

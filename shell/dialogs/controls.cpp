@@ -89,7 +89,8 @@ QWidget* CreateButton(QWidget* parent, const std::function<void()>& onCommand) {
 }
 
 QWidget* CreateEdit(ControlKind kind, QWidget* parent) {
-    auto* edit = kind == ControlKind::KeyboardEdit ? new CKeyboardEdit(parent) : new QLineEdit(parent);
+    auto* edit =
+        kind == ControlKind::KeyboardEdit ? new CKeyboardEdit(parent) : new QLineEdit(parent);
     edit->setTextMargins(2, 0, 2, 0);
     if (kind == ControlKind::NumberEdit)
         edit->setValidator(new QRegularExpressionValidator(QRegularExpression(u"[0-9]*"_s), edit));
@@ -175,8 +176,8 @@ void CProgressStatic::SetPosAndPaint(int64_t position) {
 
 bool CProgressStatic::Advance(int64_t position, uint32_t& lastPaintTick) {
     const bool atAnEnd = position == 0 || position >= m_total;
-    m_percent = m_total == 0 ? -1
-                             : static_cast<int>(std::clamp<int64_t>(position * 100 / m_total, 0, 100));
+    m_percent =
+        m_total == 0 ? -1 : static_cast<int>(std::clamp<int64_t>(position * 100 / m_total, 0, 100));
     if (!atAnEnd && m_percent <= m_paintedPercent)
         return false;
     m_paintedPercent = std::max(m_percent, 0);

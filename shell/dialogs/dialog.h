@@ -32,7 +32,8 @@ public:
 
     /// Shows the dialog above everything else and takes all input until EndDialog, whose result it
     /// returns; IDCANCEL when the program ends first. Messages and timers go on meanwhile.
-    /// The first control that can takes the focus; afterwards it is where it was. For dialogs without a parent.
+    /// The first control that can takes the focus; afterwards it is where it was. For dialogs
+    /// without a parent.
     virtual int DoModal();
     /// Also good in OnInitDialog: the dialog is then never seen. The first call decides.
     void EndDialog(int result);
@@ -99,7 +100,8 @@ protected:
     /// For a dialog without a parent that shows the progress of work on the UI thread: puts it
     /// above everything else and paints it, running no message.
     void ShowOnTop();
-    /// While a modal dialog runs, has the focus go to the widget when it ends; false when none runs.
+    /// While a modal dialog runs, has the focus go to the widget when it ends; false when none
+    /// runs.
     static bool DeferFocus(QWidget* widget);
 
     void paintEvent(QPaintEvent* event) override;

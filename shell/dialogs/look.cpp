@@ -73,7 +73,8 @@ void DrawButton(QPainter& painter, const QStyleOption& option) {
     if (!Has(option, QStyle::State_Enabled))
         DrawBox(painter, option.rect, kDisabledFace, kBorder.lighter(125));
     else if (IsLit(option))
-        DrawBox(painter, option.rect, Has(option, QStyle::State_Sunken) ? kPressed : kAccent, kAccent);
+        DrawBox(painter, option.rect, Has(option, QStyle::State_Sunken) ? kPressed : kAccent,
+                kAccent);
     else
         DrawBox(painter, option.rect, kFace, kBorder);
 }
@@ -128,7 +129,8 @@ public:
             return QProxyStyle::drawComplexControl(control, option, painter, widget);
         DrawField(*painter, *option);
         QRectF arrow(0, 0, option->rect.height() / 3.0, option->rect.height() / 6.0);
-        arrow.moveCenter(QRectF(subControlRect(control, option, SC_ComboBoxArrow, widget)).center());
+        arrow.moveCenter(
+            QRectF(subControlRect(control, option, SC_ComboBoxArrow, widget)).center());
         DrawMark(*painter, arrow, {{0, 0}, {.5, 1}, {1, 0}}, MarkColor(*option));
     }
 
@@ -239,7 +241,8 @@ QPixmap Logo() {
     return Paint({112, 68}, [](QPainter& painter, const QRect& rect) {
         DrawBox(painter, rect, kAccent, kAccent, 1, 10);
         // A barcode under the beam: the widths of bars and gaps in turn.
-        constexpr int kWidths[] = {4, 2, 2, 4, 6, 2, 2, 2, 4, 6, 2, 2, 6, 4, 2, 2, 4, 2, 2, 4, 6, 2, 2, 2, 4};
+        constexpr int kWidths[] = {4, 2, 2, 4, 6, 2, 2, 2, 4, 6, 2, 2, 6,
+                                   4, 2, 2, 4, 2, 2, 4, 6, 2, 2, 2, 4};
         int x = 16;
         bool isBar = true;
         for (const int width : kWidths) {

@@ -92,10 +92,12 @@ void CMessageDialog::LayOut(const Setup& setup) {
     }
     const int textWidth = boxWidth - textLeft - kMargin;
     auto& text = static_cast<CTextStatic&>(AddControl(kTextId, ControlKind::Label, {}, setup.text));
-    const int contentHeight = std::max(text.heightForWidth(textWidth), icon.isNull() ? 0 : kIconSize);
+    const int contentHeight =
+        std::max(text.heightForWidth(textWidth), icon.isNull() ? 0 : kIconSize);
     const int buttonsHeight = layout.rows * kButtonRowHeight;
-    const int boxHeight = std::min(std::max(top + contentHeight + kMargin + buttonsHeight, kMinHeight),
-                                   metrics.screen.height());
+    const int boxHeight =
+        std::min(std::max(top + contentHeight + kMargin + buttonsHeight, kMinHeight),
+                 metrics.screen.height());
 
     setGeometry(metrics.screen.width() / 2 - boxWidth / 2,
                 metrics.screen.height() / 2 - boxHeight / 2, boxWidth, boxHeight);

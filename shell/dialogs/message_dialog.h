@@ -9,7 +9,8 @@ namespace ks {
 enum class MessageIcon { Information = 0, Question = 1, Warning = 2, Error = 3, None = 4 };
 
 /// The message box, sized to its text. DoModal gives the index of the pressed button, or kTimedOut
-/// when none was pressed. Escape does nothing. Most callers want a function of shell/dialogs/message_boxes.h.
+/// when none was pressed. Escape does nothing. Most callers want a function of
+/// shell/dialogs/message_boxes.h.
 class CMessageDialog : public CDialog {
 public:
     static constexpr int kTimedOut = -1;

@@ -21,7 +21,10 @@ constexpr ControlSpec kStartWaitControls[] = {{kStartTextId, CenteredLabel, {5, 
 
 constexpr QRect kWaitPlace{10, 80, 220, 111};
 constexpr ControlSpec kWaitControls[] = {
-    {CWaitDialog::kTextId, CenteredLabel, {5, 5, 210, 81}, u"Подождите, идет выполнение операции..."},
+    {CWaitDialog::kTextId,
+     CenteredLabel,
+     {5, 5, 210, 81},
+     u"Подождите, идет выполнение операции..."},
     {CWaitDialog::kBarId, Progress, {5, 86, 210, 20}},
 };
 

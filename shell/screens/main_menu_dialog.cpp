@@ -52,7 +52,8 @@ void CMainMenuDialog::ShowScreen() {
         return;
     }
     CScreenDialog::ShowScreen();
-    SetText(kExitId, Settings().common.explorerMode ? Translate(u"Выключение") : Translate(u"Выход"));
+    SetText(kExitId,
+            Settings().common.explorerMode ? Translate(u"Выключение") : Translate(u"Выход"));
 }
 
 void CMainMenuDialog::OnCommand(int id) {

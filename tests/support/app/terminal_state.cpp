@@ -78,8 +78,8 @@ QString TerminalDriver::Text(int id) const {
 
 QStringList TerminalDriver::Items(int id) const {
     const auto* combo = dynamic_cast<QComboBox*>(&Control(id));
-    const QAbstractItemModel& model =
-        *(combo ? combo->model() : Require(dynamic_cast<QTreeWidget*>(&Control(id)), "list").model());
+    const QAbstractItemModel& model = *(
+        combo ? combo->model() : Require(dynamic_cast<QTreeWidget*>(&Control(id)), "list").model());
     QStringList items;
     for (int row = 0; row < model.rowCount(); ++row) {
         QStringList cells;
