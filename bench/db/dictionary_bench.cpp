@@ -11,7 +11,6 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <random>
 #include <string>
 
@@ -19,7 +18,8 @@ namespace ks::bench {
 namespace {
 
 constexpr int kGoods = 1;
-constexpr int kSizes[] = {1'000, 100'000, 1'000'000};
+constexpr int kSmallest = 1'000;
+constexpr int kLargest = 1'000'000;
 constexpr int kVisibleRows = 15;
 constexpr int kRounds = 101;
 
@@ -42,15 +42,15 @@ Record MakeRecord(int number, int revision = 0) {
 
 class COurs {
 public:
-    COurs() {
+    explicit COurs(const QString& folder) {
         const CDictTableDesc table{u"Goods"_s,
                                    kGoods,
                                    {{DictFieldType::Text, u"Code"_s, 20, DICT_FIELD_KEY},
                                     {DictFieldType::Text, u"Name"_s, 40, DICT_FIELD_SORTED},
                                     {DictFieldType::Integer, u"Group"_s, 4, DICT_FIELD_SORTED},
                                     {DictFieldType::Real, u"Price"_s, 2}}};
-        Require(platform::CreateFolders(u"\\KSDB") == ERROR_SUCCESS);
-        Require(db.Open({}, u"\\KSDB", {{table}}) == RESULT_OK);
+        Require(platform::CreateFolders(folder) == ERROR_SUCCESS);
+        Require(db.Open({}, folder, {{table}}) == RESULT_OK);
     }
 
     void Begin() { db.BeginTransaction(); }
@@ -67,6 +67,11 @@ public:
         Require(db.FindByKey(kGoods, {&key, 1}, true) == RESULT_OK);
         for (int field = 0; field < FIELD_COUNT; ++field)
             Require(db.GetFieldValue(kGoods, field, m_read[field]) == RESULT_OK);
+    }
+
+    void Delete(const std::string& code) {
+        FindAndRead(code);
+        Require(db.DeleteRecord(kGoods) == RESULT_OK);
     }
 
     /// What a bound table asks after each write.
@@ -149,6 +154,9 @@ public:
         sqlite3_reset(m_read);
     }
 
+    /// The baseline is the write alone.
+    void ShowTable() {}
+
 private:
     void Execute(const char* sql) {
         Require(sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK);
@@ -204,7 +212,7 @@ struct Stores {
 
     int size;
     test::TerminalFolder folder;
-    COurs ours;
+    COurs ours{u"\\KSDB"_s};
     CBare bare{folder.Host("bare.db")};
 };
 
@@ -221,32 +229,25 @@ void MeasureFind(Stores& stores) {
             times.baseline * 1000 / kFinds, 3});
 }
 
-/// The milliseconds of each kind of write, by its name.
-std::map<std::string, Comparison> MeasureWrites(Stores& stores) {
-    COurs& ours = stores.ours;
-    CBare& bare = stores.bare;
-    // Every kind goes through the same new records, so the dictionary ends as it began.
-    const auto measure = [&](int revision, auto writeOurs, auto writeBare) {
-        int next[] = {stores.size, stores.size};
-        return Compare(
-            kRounds,
-            [&] {
-                writeOurs(MakeRecord(next[0]++, revision));
-                ours.ShowTable();
-            },
-            [&] { writeBare(MakeRecord(next[1]++, revision)); });
-    };
-    const auto write = [&](const Record& record) { ours.Write(record); };
-    const auto writeBare = [&](const Record& record) { bare.Write(record); };
-    const auto remove = [&](const Record& record) {
-        ours.FindAndRead(record[CODE]);
-        Require(ours.db.DeleteRecord(kGoods) == RESULT_OK);
-    };
+/// Adds, edits and deletes the same new records in both, which so end as they began.
+template <typename Baseline>
+void MeasureWrites(const std::string& label, COurs& ours, Baseline& baseline) {
+    enum Kind { ADD, EDIT, DELETE };
     Require(ours.db.MoveFirst(kGoods) == RESULT_OK);
-    return {
-        {"Add", measure(0, write, writeBare)},
-        {"Edit", measure(1, write, writeBare)},
-        {"Delete", measure(0, remove, [&](const Record& record) { bare.Delete(record[CODE]); })}};
+    for (const auto& [kind, name] : {std::pair(ADD, "Add"), {EDIT, "Edit"}, {DELETE, "Delete"}}) {
+        const auto writes = [kind = kind](auto& store) {
+            return [&store, kind, number = kLargest]() mutable {
+                const Record record = MakeRecord(number++, kind == EDIT);
+                if (kind == DELETE)
+                    store.Delete(record[CODE]);
+                else
+                    store.Write(record);
+                store.ShowTable();
+            };
+        };
+        const Comparison times = Compare(kRounds, writes(ours), writes(baseline));
+        Report({name + label, "ms", times.ours, times.baseline, 2});
+    }
 }
 
 void MeasurePositionMemory(Stores& stores) {
@@ -258,24 +259,23 @@ void MeasurePositionMemory(Stores& stores) {
 }
 
 KS_BENCHMARK(Dictionary) {
-    std::map<std::string, double> smallest;
-    for (const int size : kSizes) {
+    for (const int size : {kSmallest, 100'000, kLargest}) {
         Stores stores(size);
+        COurs small(u"\\Small"_s);
+        WriteInBulk(small, 0, kSmallest);
+        const auto measureWrites = [&](const std::string& view) {
+            MeasureWrites(stores.Label(view), stores.ours, stores.bare);
+            if (size == kLargest)
+                MeasureWrites(stores.Label(view) + " against 1000", stores.ours, small);
+        };
+
         MeasureFind(stores);
-        if (size == std::ranges::max(kSizes))
+        if (size == kLargest)
             MeasurePositionMemory(stores);
-        for (const bool selective : {false, true}) {
-            const std::string view = selective ? " and show filtered, sorted" : " and show";
-            if (selective)
-                stores.ours.FilterAndSort();
-            for (const auto& [kind, times] : MeasureWrites(stores)) {
-                Report({stores.Label(kind + view), "ms", times.ours, times.baseline, 2});
-                smallest.try_emplace(kind + view, times.ours);
-                if (size == std::ranges::max(kSizes))
-                    Report({stores.Label(kind + view) + " against the smallest", "ms", times.ours,
-                            smallest[kind + view], 2});
-            }
-        }
+        measureWrites(" and show");
+        stores.ours.FilterAndSort();
+        small.FilterAndSort();
+        measureWrites(" and show filtered and sorted");
     }
 }
 

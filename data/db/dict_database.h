@@ -164,8 +164,8 @@ public:
     [[nodiscard]] Result Prepare(std::unique_ptr<CDictStatement>& statement, std::string_view sql);
 
     // For the PC exchange, which names dictionaries by list position. None counts a change.
-    // In the transfer form a text is its bytes, at most Width() and without a
-    // terminator; a number is exactly Width() bytes, little-endian.
+    // In the transfer form a text is its bytes, at most Width() and without a terminator; a number
+    // is exactly Width() bytes, little-endian.
 
     /// 0 for a closed database or an unknown dictionary, negative for a failure. Never refused.
     [[nodiscard]] int GetRecordCountAt(int position);

@@ -63,10 +63,13 @@ CStatement CSelection::OrderedQuery(const std::string& columns) const {
 
 CStatement& CSelection::Search(const std::vector<int>& fields, bool respectFilter) {
     CStatement& search = m_searches[respectFilter][fields];
-    if (!search.IsReady())
-        search = Compose("SELECT *, ROWID FROM " + TableName(m_table),
-                         JoinColumns(fields, " = ?", " AND "),
+    if (!search.IsReady()) {
+        // Without the hint the engine may walk the filter's index, and so every selected record.
+        const std::string condition =
+            fields.empty() ? "" : "likelihood(" + JoinColumns(fields, " = ?", " AND ") + ", 1e-6)";
+        search = Compose("SELECT *, ROWID FROM " + TableName(m_table), condition,
                          respectFilter ? m_condition : SqlCondition(), OrderClause() + " LIMIT 1");
+    }
     return search;
 }
 
