@@ -128,7 +128,7 @@ void CFormWnd::DoModal() {
 
 void CFormWnd::EndModal() {
     m_modalEnded = true;
-    m_modalLoop->quit();
+    platform::QuitLoop(*m_modalLoop);
 }
 
 void CFormWnd::HideAndDropFocus() {
@@ -151,7 +151,7 @@ CComponent* CFormWnd::FocusedComponent() const {
     return m_form->IndexOfComponent(focused) >= 0 ? focused : nullptr;
 }
 
-/// A calendar or a box may be the form's descendant too, and has its own use for keys.
+/// A box may be the form's descendant too, and has its own use for keys.
 bool CFormWnd::IsOwnWindow(WindowHandle window) const {
     const auto* widget = qobject_cast<const QWidget*>(platform::ObjectOf(window));
     if (widget == this)

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QEventLoop>
 
 namespace ks::platform {
 namespace {
@@ -72,6 +73,11 @@ void ProcessPaintEvents() {
     const CMessageHold hold;
     // A scan that is read now waits in the queue like any other message.
     QCoreApplication::processEvents();
+}
+
+void QuitLoop(QEventLoop& loop) {
+    loop.quit();
+    Queue().InterruptPumps();
 }
 
 void PumpMessages() {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 
+class QEventLoop;
 class QObject;
 
 namespace ks {
@@ -99,6 +100,10 @@ public:
 /// One pass of Qt's events under a hold, so that windows appear and paint in the middle of a
 /// command without running any script. Real keys that it finds are queued.
 void ProcessPaintEvents();
+
+/// Ends a nested loop before it delivers anything more: what is waiting belongs to whoever goes
+/// on after it.
+void QuitLoop(QEventLoop& loop);
 
 /// Delivers everything that is waiting or due, and what that brings about, then returns.
 void PumpMessages();

@@ -210,7 +210,9 @@ void CMessageQueue::Wake() {
 void CMessageQueue::Pump() {
     QElapsedTimer slice;
     slice.start();
-    while (!slice.hasExpired(kPumpSliceMilliseconds) && DeliverNext()) {
+    const unsigned interruptions = m_interruptions;
+    while (!slice.hasExpired(kPumpSliceMilliseconds) && m_interruptions == interruptions &&
+           DeliverNext()) {
     }
     Schedule();
 }

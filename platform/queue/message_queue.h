@@ -58,6 +58,8 @@ public:
     [[nodiscard]] bool IsEmpty();
     /// False when there was nothing to deliver.
     bool DeliverNext();
+    /// Every pump that is running returns to its loop after the message that it is delivering.
+    void InterruptPumps() { ++m_interruptions; }
 
 private:
     class CPump;
@@ -111,6 +113,7 @@ private:
     uintptr_t m_lastHandle = 0;
     std::function<FilterVerdict(const Message&)> m_filter;
     int m_holds = 0;
+    unsigned m_interruptions = 0;
 };
 
 } // namespace ks::platform

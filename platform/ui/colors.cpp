@@ -8,8 +8,6 @@
 namespace ks::platform {
 namespace {
 
-constexpr ColorRef kBlack = Rgb(0, 0, 0);
-constexpr ColorRef kWhite = Rgb(255, 255, 255);
 constexpr ColorRef kSilver = Rgb(192, 192, 192);
 constexpr ColorRef kGrey = Rgb(128, 128, 128);
 constexpr ColorRef kNavy = Rgb(0, 0, 128);

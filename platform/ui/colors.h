@@ -14,6 +14,9 @@ using ColorRef = uint32_t;
     return ColorRef{red} | ColorRef{green} << 8 | ColorRef{blue} << 16;
 }
 
+inline constexpr ColorRef kBlack = Rgb(0, 0, 0);
+inline constexpr ColorRef kWhite = Rgb(255, 255, 255);
+
 inline constexpr int COLOR_SCROLLBAR = 0;
 inline constexpr int COLOR_ACTIVECAPTION = 2;
 inline constexpr int COLOR_WINDOW = 5;

@@ -12,13 +12,6 @@
 class QFont;
 class QPainter;
 
-namespace ks {
-
-inline constexpr ColorRef kBlack = Rgb(0, 0, 0);
-inline constexpr ColorRef kWhite = Rgb(255, 255, 255);
-
-} // namespace ks
-
 /// Drawing that is exact to the pixel. An empty rectangle draws nothing.
 namespace ks::platform {
 
