@@ -411,14 +411,24 @@ private:
     // Import and export: transfer_commands.cpp
 
     // Mail: mail_commands.cpp
+    bool CmdMailSend(CCommandCall& call);
+    bool CmdMailReceive(CCommandCall& call);
 
     // Printer: printer_commands.cpp
+    bool CmdPrinterConnect(CCommandCall& call);
+    bool CmdPrinterPrintFile(CCommandCall& call);
+    bool CmdPrinterPrintText(CCommandCall& call);
+    bool CmdPrinterPrintBarcode(CCommandCall& call);
 
     // Exchange: exchange_commands.cpp
 
     // GPS: gps_commands.cpp
+    bool CmdGpsOn(CCommandCall& call);
+    bool CmdGpsOff(CCommandCall& call);
+    bool CmdGpsGetData(CCommandCall& call);
 
     // HTTP: http_commands.cpp
+    bool CmdHttpSendRequest(CCommandCall& call);
 };
 
 /// Null while the program has no main window.

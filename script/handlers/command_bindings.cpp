@@ -70,14 +70,24 @@ CRuntimeView::CommandHandler CRuntimeView::FindCommandHandler(CommandId id) {
         // Import and export
 
         // Mail
+        {COMMAND_MAIL_SEND, &CRuntimeView::CmdMailSend},
+        {COMMAND_MAIL_RECEIVE, &CRuntimeView::CmdMailReceive},
 
         // Printer
+        {COMMAND_PRINTER_CONNECT, &CRuntimeView::CmdPrinterConnect},
+        {COMMAND_PRINTER_PRINT_FILE, &CRuntimeView::CmdPrinterPrintFile},
+        {COMMAND_PRINTER_PRINT_TEXT, &CRuntimeView::CmdPrinterPrintText},
+        {COMMAND_PRINTER_PRINT_BARCODE, &CRuntimeView::CmdPrinterPrintBarcode},
 
         // Exchange
 
         // GPS
+        {COMMAND_GPS_ON, &CRuntimeView::CmdGpsOn},
+        {COMMAND_GPS_OFF, &CRuntimeView::CmdGpsOff},
+        {COMMAND_GPS_GET_DATA, &CRuntimeView::CmdGpsGetData},
 
         // HTTP
+        {COMMAND_HTTP_SEND_REQUEST, &CRuntimeView::CmdHttpSendRequest},
     };
 
     constexpr int kFirstId = COMMAND_RECORD_ADD;

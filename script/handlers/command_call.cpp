@@ -96,6 +96,11 @@ CLockedDatabase* CCommandCall::Database() const {
     return database;
 }
 
+bool CCommandCall::ConnectNetworkShare(QStringView path) {
+    const CommunicationSettings& settings = m_view.GetSettings().communication;
+    return Check(m_shares.Connect(path, settings.rsUserName, settings.rsUserPass));
+}
+
 CUserLog* CCommandCall::Log() const {
     return m_view.IsLogEnabled() ? &m_view.GetUserLog() : nullptr;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/result.h"
+#include "comm/net/net_share_connections.h"
 #include "script/model/command.h"
 #include "script/model/exec_context.h"
 #include "script/model/operand.h"
@@ -97,6 +98,9 @@ public:
     /// Null, with RESULT_DATABASE_NOT_INITIALIZED as the last error, when there is no database.
     [[nodiscard]] CLockedDatabase* Database() const;
 
+    /// Logs in to the share that the path is on, if any, until the command ends.
+    [[nodiscard]] bool ConnectNetworkShare(QStringView path);
+
     // The user log. While it is off these cost nothing; they translate the text or name.
 
     /// Null while the log is off.
@@ -111,6 +115,7 @@ private:
     CRuntimeView& m_view;
     const CCommand& m_command;
     CExecContext& m_context;
+    CNetShareConnections m_shares;
 };
 
 /// True for an operand that names nothing: an empty one, or a component without an id.
