@@ -37,6 +37,7 @@ bool CanTakeFocus(const CComponent& component) {
 CFormWnd::CFormWnd(CForm& form, CFormHost& host)
     : QWidget(&host.GetViewWidget()), CMessageTarget(this), m_form(&form), m_host(host) {
     setObjectName(form.GetName());
+    setPalette(platform::SystemPalette());
     setAttribute(Qt::WA_OpaquePaintEvent);
     setGeometry(QRect({}, host.GetScreenSize()));
     hide();

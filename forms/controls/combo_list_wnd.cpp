@@ -17,9 +17,10 @@ CComboListWnd::CComboListWnd(CComboWnd& combo, QWidget* parent)
     constexpr int kFrameAndMargin = 4;
     const ComponentProperties& properties = combo.Properties();
     setFont(CreateFontFromSpec(properties.textStyle.font));
-    SetRowHeight(fontMetrics().height());
+    const int rowHeight = fontMetrics().height();
     const int rows = properties.listRows > 0 ? properties.listRows : kDefaultRows;
-    resize(combo.width(), rows * GetRowHeight() + kFrameAndMargin);
+    resize(combo.width(), rows * rowHeight + kFrameAndMargin);
+    SetRowHeight(rowHeight);
 }
 
 void CComboListWnd::FetchRows(int first, int count) {

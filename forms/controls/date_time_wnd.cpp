@@ -111,7 +111,7 @@ bool CDateTimeWnd::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_calendarPopup && event->type() == QEvent::Show) {
         m_timeAtDropDown = dateTime();
     } else if (watched == m_calendarPopup && event->type() == QEvent::Hide) {
-        // Later, since a cancelled calendar has yet to put the old date back.
+        // Later, since the calendar may still set the date as it goes.
         platform::PostTask(Handle(), [this] { OnCalendarClosed(); });
     }
     return QDateTimeEdit::eventFilter(watched, event);

@@ -45,7 +45,6 @@ CEditWnd::CEditWnd(CComponent& component, CFormWnd& form)
     const bool readOnly = !component.IsEditable() || (properties.inputKind == INPUT_SCAN &&
                                                       !Host().AllowsTypingInScanFields());
     setFont(CreateFontFromSpec(properties.textStyle.font));
-    const auto reportChange = [this] { Notify(WM_KS_EDIT_CHANGED); };
 
     QWidget* field = nullptr;
     if (properties.singleLine || isPassword) {
@@ -53,7 +52,7 @@ CEditWnd::CEditWnd(CComponent& component, CFormWnd& form)
         m_line->setFrame(false);
         m_line->setReadOnly(readOnly);
         m_line->setEchoMode(isPassword ? QLineEdit::Password : QLineEdit::Normal);
-        connect(m_line, &QLineEdit::textEdited, this, reportChange);
+        connect(m_line, &QLineEdit::textEdited, this, [this] { Notify(WM_KS_EDIT_CHANGED); });
     } else {
         field = m_lines = new QPlainTextEdit(this);
         m_lines->setFrameShape(QFrame::NoFrame);
@@ -61,7 +60,10 @@ CEditWnd::CEditWnd(CComponent& component, CFormWnd& form)
         m_lines->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         m_lines->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         m_lines->document()->setDocumentMargin(2);
-        connect(m_lines, &QPlainTextEdit::textChanged, this, reportChange);
+        connect(m_lines, &QPlainTextEdit::textChanged, this, [this] {
+            if (std::exchange(m_knownLines, GetText()) != GetText())
+                Notify(WM_KS_EDIT_CHANGED);
+        });
     }
     field->setPalette(MakePalette(properties));
     field->setGeometry(platform::Shrunk(rect(), 1));
@@ -91,6 +93,7 @@ void CEditWnd::SetText(const QString& text) {
     } else {
         const QSignalBlocker programWrite(m_lines);
         m_lines->setPlainText(text);
+        m_knownLines = GetText();
     }
     if (changes)
         repaint();

@@ -34,6 +34,8 @@ private:
     /// One of the two is null.
     QLineEdit* m_line = nullptr;
     QPlainTextEdit* m_lines = nullptr;
+    /// Qt signals some changes of a text of several lines twice.
+    QString m_knownLines;
     /// Qt forgets a line's selection with the focus, but a message box must not change what the
     /// next key replaces.
     bool m_wasAllSelected = false;

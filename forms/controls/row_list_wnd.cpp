@@ -62,8 +62,11 @@ void CRowListWnd::SetRowHeight(int height) {
 }
 
 void CRowListWnd::SetContentWidth(int width) {
+    const Range before = VisibleRows();
     m_contentWidth = std::max(width, 0);
     UpdateScrollBars();
+    if (VisibleRows() != before)
+        Reload();
 }
 
 int CRowListWnd::RowAt(QPoint point) const {
@@ -103,14 +106,6 @@ void CRowListWnd::keyPressEvent(QKeyEvent* event) {
     OnSelectedByKey();
 }
 
-void CRowListWnd::resizeEvent(QResizeEvent*) {
-    // The viewport gets its size only as it is shown, and changes it with the scroll bars.
-    UpdateScrollBars();
-    if (m_selection >= 0)
-        EnsureVisible(m_selection);
-    Reload();
-}
-
 void CRowListWnd::showEvent(QShowEvent*) {
     Reload();
 }
@@ -123,19 +118,27 @@ void CRowListWnd::scrollContentsBy(int, int dy) {
 }
 
 int CRowListWnd::RowsPerPage() const {
-    return std::max(viewport()->height() / m_rowHeight, 1);
+    return std::max(m_room.height() / m_rowHeight, 1);
 }
 
 CRowListWnd::Range CRowListWnd::VisibleRows() const {
-    const int room = (viewport()->height() + m_rowHeight - 1) / m_rowHeight;
+    const int room = (m_room.height() + m_rowHeight - 1) / m_rowHeight;
     return {GetTopRow(), std::clamp(m_itemCount - GetTopRow(), 0, std::max(room, 0))};
 }
 
 void CRowListWnd::UpdateScrollBars() {
+    m_room = contentsRect().marginsRemoved(viewportMargins()).size();
+    const int barWidth = verticalScrollBar()->sizeHint().width();
+    const auto isTooLong = [this] { return m_itemCount > RowsPerPage(); };
+    if (m_contentWidth > m_room.width() - (isTooLong() ? barWidth : 0))
+        m_room.rheight() -= horizontalScrollBar()->sizeHint().height();
+    if (isTooLong())
+        m_room.rwidth() -= barWidth;
+
     verticalScrollBar()->setPageStep(RowsPerPage());
     verticalScrollBar()->setRange(0, std::max(m_itemCount - RowsPerPage(), 0));
-    horizontalScrollBar()->setPageStep(viewport()->width());
-    horizontalScrollBar()->setRange(0, std::max(m_contentWidth - viewport()->width(), 0));
+    horizontalScrollBar()->setPageStep(m_room.width());
+    horizontalScrollBar()->setRange(0, std::max(m_contentWidth - std::max(m_room.width(), 0), 0));
 }
 
 void CRowListWnd::EnsureVisible(int row) {

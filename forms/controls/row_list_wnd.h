@@ -37,9 +37,8 @@ public:
 protected:
     explicit CRowListWnd(QWidget* parent);
 
-    /// At least 1 pixel.
+    /// At least 1 pixel. The list has its final size and margins by then.
     void SetRowHeight(int height);
-    [[nodiscard]] int GetRowHeight() const { return m_rowHeight; }
     /// Rows wider than the viewport scroll sideways.
     void SetContentWidth(int width);
     /// -1 outside the rows.
@@ -55,7 +54,6 @@ protected:
 
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
 
@@ -79,6 +77,9 @@ private:
     int m_selection = -1;
     int m_rowHeight = 1;
     int m_contentWidth = 0;
+    /// The viewport's size. Qt settles that only some events after showing, and the program selects
+    /// a row before.
+    QSize m_room{0, 0};
     /// From the request until the rows are read.
     bool m_fetchPending = false;
 };

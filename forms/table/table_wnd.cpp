@@ -54,14 +54,14 @@ CTableWnd::CTableWnd(CComponent& component, CFormWnd& form)
         m_sources.push_back({cell.column->field, cell.column->format});
 
     const TableSize size = m_model.GetSize();
-    SetRowHeight(size.bodyHeight - 1);
-    SetContentWidth(size.width - 1);
     if (Properties().showHeader && size.headerHeight > 1) {
         m_header = new CTableHeaderWnd(this, m_model, Properties().backColor,
                                        [this] { OnColumnsChanged(); });
         m_header->resize(0, size.headerHeight - 1);
         setViewportMargins(0, m_header->height(), 0, 0);
     }
+    SetRowHeight(size.bodyHeight - 1);
+    SetContentWidth(size.width - 1);
 }
 
 QStringList CTableWnd::GetRowTexts(int row) const {
