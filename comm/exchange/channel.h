@@ -27,6 +27,8 @@ inline constexpr QStringView kTcpPort = u"TCPIP:";
 inline constexpr QStringView kInfraredPort = u"IRDA:";
 inline constexpr QStringView kUsbPort = u"USB:";
 
+inline constexpr int kSerialBaudRate = 115200;
+
 /// What closing a Bluetooth channel does to the radio.
 enum class Radio { Keep, SwitchOff };
 

@@ -7,7 +7,6 @@
 namespace ks {
 namespace {
 
-constexpr int kBaudRate = 115200;
 constexpr Milliseconds kConnectTimeout = 5s;
 constexpr Milliseconds kWriteTimeout = 5s;
 constexpr Milliseconds kWriteTimeoutPerByte = 10ms;
@@ -53,7 +52,7 @@ void CStreamChannel::WaitForData(platform::CDeadline deadline, Milliseconds poll
 }
 
 Result CSerialChannel::Connect() {
-    switch (const SystemError error = FreshStream().OpenSerialPort(GetName(), kBaudRate)) {
+    switch (const SystemError error = FreshStream().OpenSerialPort(GetName(), kSerialBaudRate)) {
     case ERROR_FILE_NOT_FOUND: return RESULT_PORT_UNAVAILABLE;
     case ERROR_ACCESS_DENIED:
     case ERROR_SHARING_VIOLATION: return RESULT_PORT_BUSY;

@@ -28,7 +28,7 @@ private:
     bool m_writeFailed = false;
 };
 
-/// A cable, infrared or USB port, at 115200 baud.
+/// A cable, infrared or USB port.
 class CSerialChannel : public CStreamChannel {
 public:
     using CStreamChannel::CStreamChannel;

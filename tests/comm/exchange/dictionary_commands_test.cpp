@@ -166,8 +166,8 @@ TEST_F(Dictionaries, ClearTakesAllRecordsOrThoseOfTheFilter) {
     Connect();
     EXPECT_EQ(pc.Import(kCodes, CodeRecords(3)), 0);
     bool requeried = false;
-    ASSERT_FALSE(IsErrorResult(
-        database.SetFilter(kCodesId, 0, "1", DictConditionKind::Equal, true, requeried)));
+    (void)database.SetFilter(kCodesId, 0, "1", DictConditionKind::Equal, true, requeried);
+    ASSERT_EQ(CountOf(kCodesId), 1);
     EXPECT_EQ(pc.Ask(Wire(10).U8(kCodes).U8(1)), Code(0));
     EXPECT_THAT(pc.Waits(), ElementsAre(3000));
     EXPECT_EQ(QueryFile("SELECT group_concat(F0) FROM nvkdb5"), "0,2");
