@@ -34,6 +34,7 @@ class CPrinterOutput;
 class CScreenDialog;
 class CSystemLibrary;
 class CUserLog;
+struct ExchangeRequest;
 enum class ConnectionKind;
 struct CExecContext;
 
@@ -159,6 +160,16 @@ private:
     /// Made by the script, dropped when the configuration stops.
     std::unique_ptr<CGpsDevice> m_gps;
 
+    // ---- While the PC works: shell/runtime_view_exchange.cpp -----------------------------------
+
+    void ShowExchangeScreen();
+    void OnExchangeData();
+    void OnExchangeRefresh();
+    /// Holds the configuration still behind the progress dialog, for a request of its own or, given
+    /// null, for an operation of the PC. ResumeAfterExchange must follow.
+    Result RunExchangePause(const ExchangeRequest* request);
+    void ResumeAfterExchange();
+
 public:
     // ---- Built-in screens: shell/runtime_view_screens.cpp --------------------------------------
 
@@ -214,8 +225,6 @@ private:
     void OnComponentLeave(int componentId);
     void OnComponentState(int componentId, bool available);
     void OnTableSelect(int componentId, int row);
-    void OnExchangeData();
-    void OnExchangeRefresh();
     void OnMonitorEvent(int kind);
 
     /// Announced by WM_KS_SET_SCAN_MESSAGE; 0 for none.
@@ -278,7 +287,6 @@ private:
     bool FailSwitch(Result code);
     void SwitchToBuiltInScreen(CScreenDialog& screen, int screenId);
     void ShowBuiltInScreen(CScreenDialog& screen, int screenId);
-    void ShowExchangeScreen();
 
     /// The form that was current when the last switch began; the exchange screen returns to it.
     int m_previousFormId = kNoForm;
@@ -421,6 +429,9 @@ private:
     bool CmdPrinterPrintBarcode(CCommandCall& call);
 
     // Exchange: exchange_commands.cpp
+    bool CmdExchangeConnect(CCommandCall& call);
+    bool CmdExchangeDisconnect(CCommandCall& call);
+    bool CmdExchangeSendRequest(CCommandCall& call);
 
     // GPS: gps_commands.cpp
     bool CmdGpsOn(CCommandCall& call);

@@ -11,6 +11,8 @@ void CRuntimeView::OnMessage(const Message& message) {
     switch (message.number) {
     case WM_SETFOCUS: OnSetFocus(); break;
     case WM_KS_SCREEN_COMMAND: OnScreenCommand(wParam, lParam); break;
+    case WM_KS_EXCHANGE_DATA: OnExchangeData(); break;
+    case WM_KS_EXCHANGE_REFRESH: OnExchangeRefresh(); break;
     default: break;
     }
 }

@@ -93,7 +93,8 @@ double WriteBare(const std::vector<Article>& articles, size_t perCommit) {
         Require(sqlite3_exec(engine, sql, nullptr, nullptr, nullptr) == SQLITE_OK, sql);
     };
     run("PRAGMA page_size = 1024; PRAGMA locking_mode = EXCLUSIVE; PRAGMA synchronous = FULL;"
-        "CREATE TABLE t(F0 TEXT(13), F1 TEXT(40), F2 INT, F3 REAL); CREATE UNIQUE INDEX u ON t(F0)");
+        "CREATE TABLE t(F0 TEXT(13), F1 TEXT(40), F2 INT, F3 REAL); CREATE UNIQUE INDEX u ON "
+        "t(F0)");
     sqlite3_stmt* insert = nullptr;
     sqlite3_prepare_v2(engine, "INSERT INTO t VALUES (?, ?, ?, ?)", -1, &insert, nullptr);
 
@@ -128,7 +129,8 @@ Times Exchange(const std::vector<std::string>& records, int flags) {
     ScriptedPc pc = ScriptedPc::Accept(listener);
     std::string exported;
     const Times times{
-        MeasureMilliseconds([&] { Require(pc.Import(0, records, SIZE_MAX, flags) == 0, "import"); }),
+        MeasureMilliseconds(
+            [&] { Require(pc.Import(0, records, SIZE_MAX, flags) == 0, "import"); }),
         MeasureMilliseconds([&] { Require(pc.Export(0, 4, exported) == 0, "export"); })};
     // Each of a record's two texts comes back without its terminator.
     Require(exported.size() == records.size() * (records[0].size() - 2), "get every record back");

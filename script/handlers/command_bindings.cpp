@@ -80,6 +80,9 @@ CRuntimeView::CommandHandler CRuntimeView::FindCommandHandler(CommandId id) {
         {COMMAND_PRINTER_PRINT_BARCODE, &CRuntimeView::CmdPrinterPrintBarcode},
 
         // Exchange
+        {COMMAND_EXCHANGE_CONNECT, &CRuntimeView::CmdExchangeConnect},
+        {COMMAND_EXCHANGE_DISCONNECT, &CRuntimeView::CmdExchangeDisconnect},
+        {COMMAND_EXCHANGE_SEND_REQUEST, &CRuntimeView::CmdExchangeSendRequest},
 
         // GPS
         {COMMAND_GPS_ON, &CRuntimeView::CmdGpsOn},

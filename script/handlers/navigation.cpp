@@ -63,6 +63,8 @@ bool CRuntimeView::FailSwitch(Result code) {
 void CRuntimeView::SwitchToBuiltInScreen(CScreenDialog& screen, int screenId) {
     if (screenId == SCREEN_MAIN_MENU)
         ShowMainMenuScreen();
+    else if (screenId == SCREEN_EXCHANGE)
+        ShowExchangeScreen();
     else
         ShowBuiltInScreen(screen, screenId);
 }

@@ -6,7 +6,8 @@
 
 namespace ks {
 
-/// The exchange window: the chosen interface, and what the PC is doing. The user or the PC closes it.
+/// The exchange window: the chosen interface, and what the PC is doing. The user or the PC closes
+/// it.
 class CExchangeDialog : public CScreenDialog {
 public:
     static constexpr int kScreenId = SCREEN_EXCHANGE;

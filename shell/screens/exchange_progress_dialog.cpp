@@ -25,8 +25,7 @@ constexpr Milliseconds kBusyAfterCancel = 3500ms;
 
 } // namespace
 
-CExchangeProgressDialog::CExchangeProgressDialog(CRuntimeView& view,
-                                                 const ExchangeRequest* request)
+CExchangeProgressDialog::CExchangeProgressDialog(CRuntimeView& view, const ExchangeRequest* request)
     : CDialog(nullptr, kSize, Translate(u"Идет обмен..."), kControls), m_view(view),
       m_request(request) {}
 
@@ -54,7 +53,10 @@ void CExchangeProgressDialog::OnInitDialog() {
     if (m_result != RESULT_OK)
         End(IDOK);
     else if (m_showDelay >= kShortestShowDelay)
-        m_showTimer.StartOnce(m_showDelay, [this] { ShowOnTop(); });
+        m_showTimer.StartOnce(m_showDelay, [this] {
+            show();
+            FocusControl(kCancelId);
+        });
 }
 
 void CExchangeProgressDialog::OnEvent(const ExchangeEvent& event) {

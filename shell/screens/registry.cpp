@@ -1,6 +1,7 @@
 #include "shell/screens/registry.h"
 
 #include "shell/screens/about_dialog.h"
+#include "shell/screens/exchange_dialog.h"
 #include "shell/screens/main_menu_dialog.h"
 
 #include <algorithm>
@@ -23,6 +24,7 @@ constexpr ScreenType Screen() {
 constexpr ScreenType kScreens[] = {
     Screen<CMainMenuDialog>(),
     Screen<CAboutDialog>(),
+    Screen<CExchangeDialog>(),
 };
 
 struct ScreenRoute {

@@ -138,7 +138,9 @@ TEST_F(Channels, NetworkPrinterIsNamedByItsAddressAndNoticesAClosedPeer) {
     Peer printer = listener.Accept();
     ExpectToCarryBytes(*channel, printer);
     printer.Close();
-    EXPECT_TRUE(WaitUntil([&] { return channel->Read({&byte, 1}, count) == RESULT_SOCKET_CLOSED; }));
+    EXPECT_TRUE(WaitUntil([&] {
+        return channel->Read({&byte, 1}, count) == RESULT_SOCKET_CLOSED;
+    }));
 }
 
 TEST_F(Channels, WithoutAnAdapterBluetoothCarriesNothing) {

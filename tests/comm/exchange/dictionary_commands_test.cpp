@@ -103,7 +103,8 @@ TEST_P(HardVerify, ImportOfEveryTypeIsStoredAndExportsBackEqual) {
     EXPECT_EQ(pc.Export(kGoods, 8, exported), 0);
     EXPECT_EQ(exported, expected);
     EXPECT_EQ(CountOf(kGoodsId), 450);
-    EXPECT_THAT(events.Of(EXCH_EVENT_DATA_IN), Contains(ExchangeEvent{EXCH_EVENT_DATA_IN, 449, 450}));
+    EXPECT_THAT(events.Of(EXCH_EVENT_DATA_IN),
+                Contains(ExchangeEvent{EXCH_EVENT_DATA_IN, 449, 450}));
     platform::PumpMessages();
     EXPECT_THAT(messages, Contains(WM_KS_EXCHANGE_REFRESH));
 }

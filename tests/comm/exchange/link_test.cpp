@@ -31,8 +31,8 @@ protected:
 
     /// Sends "?" from another thread, as the configuration would, and gives the frame.
     std::string Request() {
-        result = std::async(std::launch::async,
-                            [this] { return exchange.link.SendRequest("?", 1s); });
+        result =
+            std::async(std::launch::async, [this] { return exchange.link.SendRequest("?", 1s); });
         std::string sent;
         EXPECT_TRUE(WaitUntil([&] { return !(sent = exchange.Feed()).empty(); }));
         return sent;
@@ -187,7 +187,8 @@ TEST_F(Commands, MangledRequestsGetRepliesAndHoldTheLockOnlyInsideAnOperation) {
     for (size_t step = 0; step < 1500; ++step) {
         std::string request = script[step % script.size()];
         if (random() % 3 == 0)
-            request[random() % request.size()] = static_cast<char>(random() % 2 ? random() : random() % 25);
+            request[random() % request.size()] =
+                static_cast<char>(random() % 2 ? random() : random() % 25);
         SCOPED_TRACE(testing::PrintToString(request));
         ASSERT_NE(Send(request), "");
         ASSERT_FALSE(exchange.commands.IsIdle() && IsLocked());

@@ -43,6 +43,8 @@ QString TextOfKey(Qt::Key key, Qt::KeyboardModifier modifier = Qt::NoModifier) {
 
 TerminalDriver::TerminalDriver(TestClock::Mode mode) : clock(mode) {
     NeedApplication();
+    // No test may look for a PC beyond this machine.
+    settings.communication.defaultPcHost = u"127.0.0.1"_s;
     const auto port = folder.Host("devices/scanner");
     EXPECT_EQ(mkfifo(port.c_str(), 0600), 0);
     m_scanner = platform::CDescriptor(open(port.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC));
