@@ -2,7 +2,8 @@
 #include "base/byte_writer.h"
 #include "forms/pictures/decoders.h"
 
-#include <QByteArrayView>
+#include <QBuffer>
+#include <QImageReader>
 
 #include <string>
 
@@ -17,6 +18,10 @@ constexpr size_t kColorMasksSize = 12;
 enum class Compression : uint32_t { None = 0, Rle8 = 1, Rle4 = 2, BitFields = 3 };
 
 struct Bitmap {
+    [[nodiscard]] bool IsPacked() const {
+        return compression == Compression::Rle8 || compression == Compression::Rle4;
+    }
+
     int32_t width = 0;
     int32_t height = 0;
     uint16_t bitCount = 0;
@@ -81,9 +86,7 @@ std::optional<Bitmap> ReadBitmap(std::string_view bytes) {
     const int64_t stride = (int64_t{bitmap.width} * bitmap.bitCount + 31) / 32 * 4;
     const auto plainSize = static_cast<size_t>(stride * bitmap.height);
     bitmap.pixels = file.ReadBytes(statedSize ? statedSize : plainSize);
-    const bool isPacked =
-        bitmap.compression == Compression::Rle8 || bitmap.compression == Compression::Rle4;
-    if (!file.Ok() || !info.Ok() || (!isPacked && bitmap.pixels.size() < plainSize))
+    if (!file.Ok() || !info.Ok() || (!bitmap.IsPacked() && bitmap.pixels.size() < plainSize))
         return std::nullopt;
     return bitmap;
 }
@@ -109,7 +112,16 @@ std::optional<DecodedPicture> LoadBmp(std::string_view bytes) {
     const std::optional<Bitmap> bitmap = ReadBitmap(bytes);
     if (!bitmap)
         return std::nullopt;
-    QImage image = QImage::fromData(QByteArrayView(Rebuild(*bitmap)), "BMP");
+    QImage image;
+    if (bitmap->IsPacked()) {
+        // Runs may skip pixels. Qt reads into an image that fits, but does not clear a new one.
+        image = QImage(bitmap->width, bitmap->height, QImage::Format_Indexed8);
+        image.fill(0U);
+    }
+    QBuffer file;
+    file.setData(QByteArray::fromStdString(Rebuild(*bitmap)));
+    if (!QImageReader(&file, "BMP").read(&image))
+        return std::nullopt;
     image.convertTo(QImage::Format_RGB32);
     if (image.isNull())
         return std::nullopt;

@@ -150,6 +150,18 @@ TEST(Picture, TheSmallestPicturesNeedTheirPaddingAndNoMore) {
     EXPECT_FALSE(picture.GetGreyImage({}));
 }
 
+TEST(Picture, PixelsThatARunLengthFileSkipsHaveTheFirstColour) {
+    // 4 x 2 in red and blue: a run of two blue pixels, then the end of the picture.
+    const std::string file = Hex("42 4D 42 00 00 00 00 00 00 00 3E 00 00 00 "
+                                 "28 00 00 00 04 00 00 00 02 00 00 00 01 00 04 00 02 00 00 00 "
+                                 "04 00 00 00 00 00 00 00 00 00 00 00 02 00 00 00 00 00 00 00 "
+                                 "00 00 FF 00 FF 00 00 00 02 11 00 01");
+    CPicture picture;
+    ASSERT_TRUE(picture.Load(file));
+    EXPECT_EQ(BoundsOf(*picture.GetImage({}), kBlue), QRect(0, 1, 2, 1));
+    EXPECT_EQ(BoundsOf(*picture.GetImage({}), kRed), QRect(0, 0, 4, 2));
+}
+
 TEST(Picture, EachLookIsMadeOnceAndLeavesTheKeyColourOut) {
     QImage source(2, 1, QImage::Format_RGB32);
     source.setPixel(0, 0, qRgb(255, 0, 0));
