@@ -15,6 +15,7 @@
 #include "tests/support/sample_bytes.h"
 #include "tests/support/servers.h"
 #include "tests/support/terminal_folder.h"
+#include "tests/support/test_clock.h"
 
 #include <QDateTime>
 
@@ -46,6 +47,8 @@ void WriteLargeFile() {
 }
 
 void ReportGrowth(const std::string& name, const std::function<void()>& transfer) {
+    // The servers take longer over such a file than any time-out allows.
+    const TestClock frozen;
     // Makes the kernel forget the peak so far.
     std::ofstream("/proc/self/clear_refs") << "5";
     const double before = ResidentMegabytes();

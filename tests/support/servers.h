@@ -40,9 +40,9 @@ private:
     uint16_t m_port = 0;
 };
 
-/// pyftpdlib. The account "reader" may neither write nor delete. Some names provoke a fault:
-/// an upload of "*.full" is refused at its end with 552, a download of "*.cut" ends short of its
-/// size, and "*.nosize" has no size.
+/// pyftpdlib. The account "reader" may neither write nor delete. Some names provoke a fault: an
+/// upload of "*.full" is refused at its end with 552, one of "*.mute" is never confirmed, a
+/// download of "*.cut" ends short of its size, and "*.nosize" has no size.
 class FtpServer : public PythonServer {
 public:
     FtpServer() : PythonServer("ftp") {}

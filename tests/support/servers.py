@@ -36,8 +36,11 @@ def ftp(folder):
 
     class DataHandler(DTPHandler):
         def close(self):
-            if self.receive and self.file_obj and self.file_obj.name.endswith(".full"):
+            upload = self.file_obj.name if self.receive and self.file_obj else ""
+            if upload.endswith(".full"):
                 self._resp = ("552 Disk full.", logging.debug)
+            elif upload.endswith(".mute"):
+                hang()
             super().close()
 
     class Handler(FTPHandler):

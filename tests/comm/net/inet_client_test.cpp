@@ -29,7 +29,7 @@ protected:
 
     Result AfterTimePasses(std::future<Result>& call) {
         EXPECT_TRUE(WaitUntil([&] {
-            clock.Advance(1s);
+            clock.Advance(1min);
             return call.wait_for(0s) == std::future_status::ready;
         }));
         return call.get();
@@ -192,6 +192,14 @@ TEST_P(Ftp, RefusalsKeepTheServersReply) {
     EXPECT_EQ(client.FtpDelete(server.Url(u"flag", u"reader"), GetParam()), RESULT_OK);
     EXPECT_EQ(client.FtpDelete(server.Url(u"x\r\nDELE /flag"), GetParam()), 12005);
     EXPECT_TRUE(exists(server.File("flag")));
+}
+
+TEST_P(Ftp, AnUploadThatIsNeverConfirmedTimesOut) {
+    client.SetTimeouts(1h);
+    ASSERT_EQ(client.FtpOpenUpload(server.Url(u"data.mute"), GetParam()), RESULT_OK);
+    ASSERT_EQ(client.FtpWrite("bytes"), RESULT_OK);
+    auto closing = InBackground([&] { return client.FtpCloseUpload(); });
+    EXPECT_EQ(AfterTimePasses(closing), 12002);
 }
 
 TEST_P(Ftp, DownloadsTellACutFileFromACompleteOne) {
