@@ -34,8 +34,10 @@ CMainFrame::~CMainFrame() {
 }
 
 void CMainFrame::BringToFront() {
+    const bool wasVisible = isVisible();
     showNormal();
-    raise();
+    if (wasVisible)
+        raise();
     activateWindow();
 }
 

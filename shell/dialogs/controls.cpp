@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
@@ -81,6 +82,29 @@ private:
     }
 };
 
+/// Qt closes an open list as soon as it hears of Enter or Escape, before the key has passed the
+/// message queue; the dialog would then get the key as well. This one waits for the key itself.
+class CDropDownList : public QComboBox {
+public:
+    explicit CDropDownList(QWidget* parent) : QComboBox(parent) { view()->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* /*list*/, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress)
+            return event->type() == QEvent::ShortcutOverride;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Escape)
+            return false;
+        const int row = view()->currentIndex().row();
+        hidePopup();
+        if (key == Qt::Key_Return && row >= 0) {
+            setCurrentIndex(row);
+            Q_EMIT activated(row);
+        }
+        return true;
+    }
+};
+
 template <typename Button>
 QWidget* CreateButton(QWidget* parent, const std::function<void()>& onCommand) {
     auto* button = new Button(parent);
@@ -102,7 +126,7 @@ QWidget* CreateEdit(ControlKind kind, QWidget* parent) {
 }
 
 QWidget* CreateComboBox(QWidget* parent, const std::function<void()>& onCommand) {
-    auto* combo = new QComboBox(parent);
+    auto* combo = new CDropDownList(parent);
     QObject::connect(combo, &QComboBox::activated, combo, onCommand);
     return combo;
 }

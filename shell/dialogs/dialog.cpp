@@ -71,7 +71,8 @@ public:
         if (m_previousFocus)
             m_previousFocus->setFocus();
         hide();
-        m_loop.quit();
+        if (m_loop.isRunning())
+            platform::QuitLoop(m_loop);
     }
 
     void SetFocusToRestore(QWidget* widget) { m_previousFocus = widget; }
@@ -159,7 +160,9 @@ void CDialog::ShowOnTop() {
     move(place);
     show();
     raise();
+    // The frame itself may be waiting for its first paint.
     platform::ProcessPaintEvents();
+    repaint();
 }
 
 bool CDialog::PreTranslateMessage(const Message& message) {

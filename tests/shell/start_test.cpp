@@ -119,19 +119,20 @@ TEST_F(Starting, MenuBarLeadsToTheStartFormAndOutOfTheConfiguration) {
 TEST_F(Starting, ScriptsLinkOutranksAFormsAndAnOpenLinkHoldsBackSaving) {
     settings.communication.tcpHost = u"127.0.0.1"_s;
     settings.communication.tcpPort = ClosedPort();
-    settings.database.autoFlush = 10;
+    settings.database.autoFlush = 1;
     Start(WithDictionary());
     const CExchangeSession& session = View().GetExchangeSession();
     EXPECT_EQ(View().GetExchangeState(), 0);
+    ASSERT_EQ(View().GetDatabase()->Clear(1), RESULT_OK);
 
     ASSERT_TRUE(View().ConnectExchange(ConnectionKind::Form, false, 0));
     EXPECT_EQ(View().GetExchangeState(), 1);
-    EXPECT_FALSE(View().GetDatabase()->IsAutoSaveEnabled());
+    EXPECT_FALSE(View().GetDatabase()->IsAutoSaveDue());
 
     ASSERT_TRUE(View().ConnectExchange(ConnectionKind::Script, true, 300));
     ASSERT_TRUE(View().ConnectExchange(ConnectionKind::Form, false, 0));
     EXPECT_EQ(session.GetConnectionKind(), ConnectionKind::Script);
-    EXPECT_TRUE(View().GetDatabase()->IsAutoSaveEnabled());
+    EXPECT_TRUE(View().GetDatabase()->IsAutoSaveDue());
     // The program ends under the live worker.
 }
 
