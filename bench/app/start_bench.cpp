@@ -20,7 +20,8 @@ void AwaitPaint(test::Program& program) {
 
 double MillisecondsToFirstPaint(const test::TerminalFolder& folder, std::string_view executable) {
     std::optional<test::Program> program;
-    return MeasureMilliseconds([&] { AwaitPaint(program.emplace(folder, test::BinaryPath(executable))); });
+    return MeasureMilliseconds(
+        [&] { AwaitPaint(program.emplace(folder, test::BinaryPath(executable))); });
 }
 
 KS_BENCHMARK(StartUp) {
@@ -39,7 +40,8 @@ KS_BENCHMARK(StartUp) {
     const int process = static_cast<int>(program.processId());
     const double before = ProcessorSeconds(process);
     std::this_thread::sleep_for(kIdleTime);
-    const double share = (ProcessorSeconds(process) - before) / static_cast<double>(kIdleTime.count());
+    const double share =
+        (ProcessorSeconds(process) - before) / static_cast<double>(kIdleTime.count());
     Report({"Resident memory at the main menu", "MB", ResidentMegabytes(process), 0, 60});
     Report({"Processor use while idle", "%", 100 * share, 0, 1});
 }

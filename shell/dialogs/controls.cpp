@@ -86,7 +86,9 @@ private:
 /// message queue; the dialog would then get the key as well. This one waits for the key itself.
 class CDropDownList : public QComboBox {
 public:
-    explicit CDropDownList(QWidget* parent) : QComboBox(parent) { view()->installEventFilter(this); }
+    explicit CDropDownList(QWidget* parent) : QComboBox(parent) {
+        view()->installEventFilter(this);
+    }
 
 protected:
     bool eventFilter(QObject* /*list*/, QEvent* event) override {

@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QEventLoop>
+#include <QHideEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
@@ -155,6 +156,12 @@ bool CDialog::DeferFocus(QWidget* widget) {
 }
 
 void CDialog::ShowOnTop() {
+    m_shade = std::make_unique<QWidget>(GetMainFrame());
+    m_shade->setGeometry({{}, GetDisplayMetrics().screen});
+    m_shade->setPalette(QPalette(look::kShade, look::kShade));
+    m_shade->setAutoFillBackground(true);
+    m_shade->show();
+
     const QPoint place = pos();
     setParent(GetMainFrame());
     move(place);
@@ -162,7 +169,13 @@ void CDialog::ShowOnTop() {
     raise();
     // The frame itself may be waiting for its first paint.
     platform::ProcessPaintEvents();
-    repaint();
+    window()->repaint();
+}
+
+void CDialog::hideEvent(QHideEvent* event) {
+    // A spontaneous one only tells that the whole program was minimised.
+    if (!event->spontaneous())
+        m_shade.reset();
 }
 
 bool CDialog::PreTranslateMessage(const Message& message) {

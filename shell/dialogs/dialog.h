@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <initializer_list>
+#include <memory>
 #include <vector>
 
 namespace ks {
@@ -105,6 +106,7 @@ protected:
     static bool DeferFocus(QWidget* widget);
 
     void paintEvent(QPaintEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     bool focusNextPrevChild(bool next) override;
     virtual void PaintCaption(QPainter& painter, const QRect& band);
 
@@ -125,6 +127,8 @@ private:
     QString m_caption;
     std::vector<Entry> m_controls;
     CModalRun* m_run = nullptr;
+    /// Dims the rest of the screen after ShowOnTop.
+    std::unique_ptr<QWidget> m_shade;
 };
 
 /// While it is true, no hardware key reaches the configuration.

@@ -134,6 +134,12 @@ public:
         DrawMark(*painter, arrow, {{0, 0}, {.5, 1}, {1, 0}}, MarkColor(*option));
     }
 
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl part,
+                         const QWidget* widget) const override {
+        const QRect rect = QProxyStyle::subControlRect(control, option, part, widget);
+        return control == CC_GroupBox && part == SC_GroupBoxLabel ? rect.translated(7, 3) : rect;
+    }
+
     QRect subElementRect(SubElement element, const QStyleOption* option,
                          const QWidget* widget) const override {
         // A finger may land anywhere on the row.

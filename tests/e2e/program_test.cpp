@@ -48,7 +48,9 @@ TEST(Program, IsWorkedByKeysOnADisplayWithoutAWindowManager) {
                      u"ASAN_OPTIONS=detect_leaks=0"_s});
     ASSERT_TRUE(program.WaitUntilPainted()) << program.Errors();
     EXPECT_THAT(xdotool({"search", "--name", "^KSCE$", "getwindowgeometry"}), HasSubstr("240x320"));
-    ASSERT_TRUE(WaitUntil([&] { return xdotool({"getwindowfocus", "getwindowname"}) == "KSCE\n"; }));
+    ASSERT_TRUE(WaitUntil([&] {
+        return xdotool({"getwindowfocus", "getwindowname"}) == "KSCE\n";
+    }));
 
     // Into the about box, out of it, and on to "Выход".
     xdotool({"key", "Down", "Down", "Down", "Return", "Return", "Down", "Return"});

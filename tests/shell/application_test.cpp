@@ -106,7 +106,8 @@ TEST_F(Application, ControlEdgesDoubleOnAScreenOfTwiceTheSize) {
     Launch();
     Screenshot("main_menu_480");
     EXPECT_EQ(View().size(), QSize(480, 640));
-    EXPECT_EQ(Control(Menu::kExitId).geometry(), QRect(standard.topLeft() * 2, standard.size() * 2));
+    EXPECT_EQ(Control(Menu::kExitId).geometry(),
+              QRect(standard.topLeft() * 2, standard.size() * 2));
     EXPECT_EQ(GetDisplayMetrics().secondFontSize, 32);
     EXPECT_EQ(GetDisplayMetrics().rowHeight, 36);
     Click(Menu::kAboutId);

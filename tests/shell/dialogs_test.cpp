@@ -81,7 +81,9 @@ TEST_F(Dialogs, BoxTimesOutOnlyWhenAskedOrWhenItHasNoButtons) {
 }
 
 TEST_F(Dialogs, BoxFitsTheScreenWhateverItHolds) {
-    OpenMessage({.caption = "Выбор", .text = "Что сделать?", .buttons = "Раз;;Три;Четвёртая;Пятая;Шестая;Да;"});
+    OpenMessage({.caption = "Выбор",
+                 .text = "Что сделать?",
+                 .buttons = "Раз;;Три;Четвёртая;Пятая;Шестая;Да;"});
     Screenshot("two_rows");
     EXPECT_THAT(OpenBox()->buttons, ElementsAre("Раз", "", "Три", "Четвёртая", "Пятая"));
     EXPECT_EQ(Control(kFirstButton + 3).pos(), Control(kFirstButton).pos() + QPoint(0, 30));
@@ -160,7 +162,9 @@ TEST_F(Dialogs, ErrorListShowsTheFirst200LinesAndClosesByItsButton) {
 
     Press(Qt::Key_Tab);
     Press(Qt::Key_Right);
-    EXPECT_GT(Dialog()->Control<QTreeWidget>(CErrorListDialog::kListId).horizontalScrollBar()->value(), 0);
+    EXPECT_GT(
+        Dialog()->Control<QTreeWidget>(CErrorListDialog::kListId).horizontalScrollBar()->value(),
+        0);
     Click(CErrorListDialog::kExitId);
     EXPECT_EQ(result, IDOK);
 }
@@ -192,7 +196,7 @@ TEST_F(Dialogs, BarPaintsAtOnceButRarely) {
         Milliseconds after;
         int position;
         int paints;
-    } steps[] = {{0ms, 0, 1},   {1s, 9, 0},    {0ms, 10, 1},  {749ms, 20, 0},
+    } steps[] = {{0ms, 0, 1},  {1s, 9, 0},    {0ms, 10, 1},  {749ms, 20, 0},
                  {1ms, 29, 0}, {0ms, 530, 1}, {0ms, 1000, 1}};
     for (const auto& step : steps) {
         clock.Advance(step.after);
@@ -265,8 +269,9 @@ TEST_F(Dialogs, EveryKindOfControlIsWorkedByArrowsAndEnter) {
     Press(Qt::Key_Down);
     Type("8a0");
     Press(Qt::Key_Return);
-    for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Right, Qt::Key_Return, Qt::Key_Down,
-                              Qt::Key_Down, Qt::Key_Return, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down})
+    for (const Qt::Key key :
+         {Qt::Key_Down, Qt::Key_Down, Qt::Key_Right, Qt::Key_Return, Qt::Key_Down, Qt::Key_Down,
+          Qt::Key_Return, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down})
         Press(key);
     Screenshot("controls");
     Press(Qt::Key_Down);

@@ -18,8 +18,11 @@ constexpr QStringView kLogFile = u"\\KS\\KSUserLog.log";
 class UserLogFile : public Terminal {
 protected:
     UserLogFile() {
-        config.Form(1, "Склад").Name("Главная").Button(2, "Назад").Name("Выход").On(
-            "ПриНажатии", {{"ПереходСистемноеМеню"}});
+        config.Form(1, "Склад")
+            .Name("Главная")
+            .Button(2, "Назад")
+            .Name("Выход")
+            .On("ПриНажатии", {{"ПереходСистемноеМеню"}});
     }
 
     /// As another program reads it.
@@ -38,14 +41,21 @@ TEST_F(UserLogFile, EachRunBeginsANewFileWithItsHeader) {
     Click(2);
 
     const std::string rule = std::string(80, '=') + "\r\n";
-    const std::string title = std::string(18, '=') + " Kestrion 4.5.0.99. Запуск конфигурации [1] " +
+    const std::string title = std::string(18, '=') +
+                              " Kestrion 4.5.0.99. Запуск конфигурации [1] " +
                               std::string(18, '=') + "\r\n";
     EXPECT_THAT(folder.Read(kLogFile), testing::StartsWith("\xFF\xFE"));
     EXPECT_THAT(Decoded(), testing::StartsWith(rule + title + "05.03.09 14:07:09 -03:30\r\n"));
     EXPECT_THAT(Decoded(), ContainsRegex("Путь БД '.KSDB'; Свободно на носителе [1-9][0-9]* КБ"));
-    EXPECT_THAT(Decoded(), HasSubstr("Свободно ОЗУ 262144 КБ\r\n" + rule + "\r\n00000001: ФормаОткрыть("));
-    EXPECT_THAT(Decoded(), ContainsRegex("\\[СГЕНЕРИРОВАННО СОБЫТИЕ id=[0-9]+, .*Выход.*\\.ПриНажатии\\]: \\[data=''\\]"));
-    EXPECT_THAT(Decoded(), ContainsRegex("\\[ОБРАБОТКА СОБЫТИЯ id=[0-9]+, .*\r\n00000002: \tПереходСистемноеМеню"));
+    EXPECT_THAT(Decoded(),
+                HasSubstr("Свободно ОЗУ 262144 КБ\r\n" + rule + "\r\n00000001: ФормаОткрыть("));
+    EXPECT_THAT(
+        Decoded(),
+        ContainsRegex(
+            "\\[СГЕНЕРИРОВАННО СОБЫТИЕ id=[0-9]+, .*Выход.*\\.ПриНажатии\\]: \\[data=''\\]"));
+    EXPECT_THAT(
+        Decoded(),
+        ContainsRegex("\\[ОБРАБОТКА СОБЫТИЯ id=[0-9]+, .*\r\n00000002: \tПереходСистемноеМеню"));
 
     Start(config);
     EXPECT_THAT(Decoded(), HasSubstr("конфигурации [2] "));

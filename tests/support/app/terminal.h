@@ -52,7 +52,8 @@ struct Box {
 ///     EXPECT_THAT(Rows(kGoods), IsEmpty());
 ///
 /// Between actions a test may read and call whatever it likes; only what may open a box or run an
-/// action list goes through Run. WaitUntil lets the program work while the test waits.
+/// action list goes through Run. WaitUntil lets the program work while the test waits. A
+/// TestDevice must outlive the program: make it a member of the test's fixture.
 class TerminalDriver {
 public:
     explicit TerminalDriver(TestClock::Mode mode = TestClock::Mode::Frozen);
