@@ -3,6 +3,7 @@
 #include "base/result.h"
 #include "base/settings/settings.h"
 #include "comm/exchange/port_aliases.h"
+#include "platform/files.h"
 #include "platform/messages.h"
 #include "script/config/configuration.h"
 #include "script/formula/evaluator.h"
@@ -13,6 +14,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <deque>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -36,6 +38,7 @@ class CSystemLibrary;
 class CUserLog;
 struct ExchangeRequest;
 enum class ConnectionKind;
+enum class WriteKind;
 struct CExecContext;
 
 /// How GoToForm reaches its target.
@@ -369,6 +372,7 @@ private:
     bool CmdRandomNumber(CCommandCall& call);
     bool CmdGetDateTime(CCommandCall& call);
     bool CmdGetErrorText(CCommandCall& call);
+    bool CmdShowCalculator(CCommandCall& call);
 
     // Barcodes: barcode_commands.cpp
     bool CmdBarcodeParse(CCommandCall& call);
@@ -409,12 +413,53 @@ private:
     // Forms and components: form_commands.cpp
 
     // Records: record_commands.cpp
+    bool CmdRecordAdd(CCommandCall& call);
+    bool CmdRecordEdit(CCommandCall& call);
+    bool CmdRecordAddOrEdit(CCommandCall& call);
+    bool CmdRecordDelete(CCommandCall& call);
+    bool CmdRecordFind(CCommandCall& call);
+    bool CmdRecordFindExtended(CCommandCall& call);
+    bool CmdRecordFirst(CCommandCall& call);
+    bool CmdRecordLast(CCommandCall& call);
+    bool CmdRecordNext(CCommandCall& call);
+    bool CmdRecordPrevious(CCommandCall& call);
+    bool CmdRecordReset(CCommandCall& call);
+    bool CmdRecordGetNumber(CCommandCall& call);
+    bool WriteRecordFromForm(CCommandCall& call, WriteKind kind);
+    bool FinishSearch(CCommandCall& call, const CComponent& component, int dictionary,
+                      Result result);
+    bool FinishMove(CCommandCall& call, Result result);
 
     // Filters and whole dictionaries: dictionary_commands.cpp
+    bool CmdFilterSet(CCommandCall& call);
+    bool CmdFilterRemove(CCommandCall& call);
+    bool CmdSortOrder(CCommandCall& call);
+    bool CmdRecordCount(CCommandCall& call);
+    bool CmdColumnSum(CCommandCall& call);
+    bool CmdDictionaryMaxValue(CCommandCall& call);
+    bool CmdDictionarySet(CCommandCall& call);
+    bool CmdRecordDeleteAll(CCommandCall& call);
+    bool CmdSaveDictionaries(CCommandCall& call);
+    bool CmdDatabaseDelete(CCommandCall& call);
 
     // Texts and variables: text_commands.cpp
+    bool CmdStringCopy(CCommandCall& call);
+    bool CmdStringSet(CCommandCall& call);
+    bool CmdStringLength(CCommandCall& call);
+    bool CmdStringSplit(CCommandCall& call);
+    bool CmdStringFind(CCommandCall& call);
+    bool CmdMemoryGet(CCommandCall& call);
+    bool CmdMemorySet(CCommandCall& call);
 
     // Files: file_commands.cpp
+    bool CmdFileFind(CCommandCall& call);
+    bool CmdFileFindNext(CCommandCall& call);
+    bool CmdFileExists(CCommandCall& call);
+    bool CmdFileDelete(CCommandCall& call);
+    bool CmdFileRename(CCommandCall& call);
+    bool CmdFileCopy(CCommandCall& call);
+    /// What the last ФайлНайти has yet to report; all action lists share it.
+    std::deque<platform::FileInfo> m_fileSearch;
 
     // Import and export: transfer_commands.cpp
 

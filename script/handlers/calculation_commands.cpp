@@ -1,4 +1,4 @@
-// Вычислить, СлучайноеЧисло and the commands that give a date or an error as text.
+// Вычислить, СлучайноеЧисло, the calculator and the commands that give a date or an error as text.
 
 #include "shell/runtime_view.h"
 
@@ -7,6 +7,7 @@
 #include "base/translate.h"
 #include "platform/clock.h"
 #include "script/handlers/command_call.h"
+#include "shell/dialogs/calculator_dialog.h"
 
 #include <QRandomGenerator>
 
@@ -71,6 +72,17 @@ bool CRuntimeView::CmdCalculate(CCommandCall& call) {
     const QString result = Calculate(operation, x, y);
     call.LogValue(u"Результат", result);
     return call.Write(kResult, result);
+}
+
+bool CRuntimeView::CmdShowCalculator(CCommandCall& call) {
+    enum { kResult, kValue };
+    QString value;
+    if (!call.Read(kValue, value))
+        return false;
+    CCalculatorDialog calculator(ParseDouble(value));
+    if (RunModalDialog(calculator) != IDOK)
+        return call.Report(RESULT_VALUE_NOT_SET);
+    return call.Write(kResult, DoubleToText(calculator.GetValue(), kResultDecimals));
 }
 
 bool CRuntimeView::CmdRandomNumber(CCommandCall& call) {

@@ -20,6 +20,7 @@ CRuntimeView::CommandHandler CRuntimeView::FindCommandHandler(CommandId id) {
         {COMMAND_RANDOM_NUMBER, &CRuntimeView::CmdRandomNumber},
         {COMMAND_GET_DATE_TIME, &CRuntimeView::CmdGetDateTime},
         {COMMAND_GET_ERROR_TEXT, &CRuntimeView::CmdGetErrorText},
+        {COMMAND_SHOW_CALCULATOR, &CRuntimeView::CmdShowCalculator},
 
         // Barcodes
         {COMMAND_BARCODE_PARSE, &CRuntimeView::CmdBarcodeParse},
@@ -60,12 +61,47 @@ CRuntimeView::CommandHandler CRuntimeView::FindCommandHandler(CommandId id) {
         // Forms and components
 
         // Records
+        {COMMAND_RECORD_ADD, &CRuntimeView::CmdRecordAdd},
+        {COMMAND_RECORD_EDIT, &CRuntimeView::CmdRecordEdit},
+        {COMMAND_RECORD_ADD_OR_EDIT, &CRuntimeView::CmdRecordAddOrEdit},
+        {COMMAND_RECORD_DELETE, &CRuntimeView::CmdRecordDelete},
+        {COMMAND_RECORD_FIND, &CRuntimeView::CmdRecordFind},
+        {COMMAND_RECORD_FIND_EXTENDED, &CRuntimeView::CmdRecordFindExtended},
+        {COMMAND_RECORD_FIRST, &CRuntimeView::CmdRecordFirst},
+        {COMMAND_RECORD_LAST, &CRuntimeView::CmdRecordLast},
+        {COMMAND_RECORD_NEXT, &CRuntimeView::CmdRecordNext},
+        {COMMAND_RECORD_PREVIOUS, &CRuntimeView::CmdRecordPrevious},
+        {COMMAND_RECORD_RESET, &CRuntimeView::CmdRecordReset},
+        {COMMAND_RECORD_GET_NUMBER, &CRuntimeView::CmdRecordGetNumber},
 
         // Filters and whole dictionaries
+        {COMMAND_FILTER_SET, &CRuntimeView::CmdFilterSet},
+        {COMMAND_FILTER_REMOVE, &CRuntimeView::CmdFilterRemove},
+        {COMMAND_SORT_ORDER, &CRuntimeView::CmdSortOrder},
+        {COMMAND_RECORD_COUNT, &CRuntimeView::CmdRecordCount},
+        {COMMAND_COLUMN_SUM, &CRuntimeView::CmdColumnSum},
+        {COMMAND_DICTIONARY_MAX_VALUE, &CRuntimeView::CmdDictionaryMaxValue},
+        {COMMAND_DICTIONARY_SET, &CRuntimeView::CmdDictionarySet},
+        {COMMAND_RECORD_DELETE_ALL, &CRuntimeView::CmdRecordDeleteAll},
+        {COMMAND_SAVE_DICTIONARIES, &CRuntimeView::CmdSaveDictionaries},
+        {COMMAND_DATABASE_DELETE, &CRuntimeView::CmdDatabaseDelete},
 
         // Texts and variables
+        {COMMAND_STRING_COPY, &CRuntimeView::CmdStringCopy},
+        {COMMAND_STRING_SET, &CRuntimeView::CmdStringSet},
+        {COMMAND_STRING_LENGTH, &CRuntimeView::CmdStringLength},
+        {COMMAND_STRING_SPLIT, &CRuntimeView::CmdStringSplit},
+        {COMMAND_STRING_FIND, &CRuntimeView::CmdStringFind},
+        {COMMAND_MEMORY_GET, &CRuntimeView::CmdMemoryGet},
+        {COMMAND_MEMORY_SET, &CRuntimeView::CmdMemorySet},
 
         // Files
+        {COMMAND_FILE_FIND, &CRuntimeView::CmdFileFind},
+        {COMMAND_FILE_FIND_NEXT, &CRuntimeView::CmdFileFindNext},
+        {COMMAND_FILE_EXISTS, &CRuntimeView::CmdFileExists},
+        {COMMAND_FILE_DELETE, &CRuntimeView::CmdFileDelete},
+        {COMMAND_FILE_RENAME, &CRuntimeView::CmdFileRename},
+        {COMMAND_FILE_COPY, &CRuntimeView::CmdFileCopy},
 
         // Import and export
 
