@@ -21,6 +21,7 @@
 #include "shell/exchange_notifier.h"
 #include "shell/screens/main_menu_dialog.h"
 #include "shell/user_log.h"
+#include "shell/view_form_host.h"
 
 #include <QScopeGuard>
 
@@ -54,7 +55,8 @@ CRuntimeView::CRuntimeView(QWidget* frame, CSystemLibrary& adapter, CBluetoothMa
       m_frames([this](uint32_t timerId) { OnTimer(timerId); }), m_portAliases(BuildPortAliases()),
       m_notifier(std::make_unique<CExchangeStatusNotifier>(*this)),
       m_session(std::make_unique<CExchangeSession>(m_settings, m_portAliases, bluetooth)),
-      m_monitors(std::make_unique<CDeviceMonitors>(Handle())) {
+      m_monitors(std::make_unique<CDeviceMonitors>(Handle())),
+      m_formHost(std::make_unique<CViewFormHost>(*this)) {
     LoadSettings();
     ApplyLogSettings();
     m_session->SetOwnerWindow(Handle());

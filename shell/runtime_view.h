@@ -30,6 +30,7 @@ class CDeviceMonitors;
 class CExchangeSession;
 class CExchangeStatusNotifier;
 class CForm;
+class CFormHost;
 class CGpsDevice;
 class CLockedDatabase;
 class CPrinterOutput;
@@ -39,7 +40,11 @@ class CUserLog;
 struct ExchangeRequest;
 enum class ConnectionKind;
 enum class WriteKind;
+enum class MonitorKind : WParam;
 struct CExecContext;
+
+/// In place of a dictionary's id.
+inline constexpr int kEveryDictionary = -1;
 
 /// How GoToForm reaches its target.
 enum class FormSwitch {
@@ -198,45 +203,79 @@ private:
     std::vector<CachedScreen> m_screens;
 
 public:
-    // ---- Window messages, keys and scans: shell/runtime_view_messages.cpp ----------------------
+    // ---- Window messages: shell/runtime_view_messages.cpp --------------------------------------
 
     void OnMessage(const Message& message) override;
     bool PreTranslateMessage(const Message& message) override;
     /// True for the numbers under which scanner drivers announce scans to the main frame.
     [[nodiscard]] bool IsFrameScanMessage(uint32_t number) const;
 
-    void OnScanData(WParam wParam, LParam lParam);
-    void ProcessScannedValue(const QString& text);
-    void PlayGoodReadSound();
-    /// Hands a scanned or typed code to an edit component, through its scan events if it has any.
-    void PutValueToComponent(CComponent* component, CForm* form, const QString& text, bool urgent,
-                             bool fromEnter);
-    /// Binds the scanner to the focused component, or switches it off.
-    void UpdateScannerTarget();
-    void RefreshStatusComponents();
-
 private:
+    /// A form is live while the configuration runs and the form has a window.
+    [[nodiscard]] bool IsLive(const CForm* form) const;
+    /// The current form or its component; null unless that form is live.
+    [[nodiscard]] CForm* GetLiveForm() const;
+    [[nodiscard]] CComponent* FindLiveComponent(int componentId) const;
+    /// FireEvent, then ProcessEvents.
+    void RaiseEvent(const CEventHandler* list, const EventOptions& options = {});
+
     void OnTimer(uint32_t timerId);
-    void OnKey(int keyCode, int keyFlags);
-    void OnHotKey(WParam hotKey, LParam lParam);
-    void OnEnterKey(CComponent* component);
-    void OnComponentClick(int componentId);
-    void OnComponentChanged(int componentId);
-    void OnComponentDblClick(int componentId);
-    void OnComponentEnter(int componentId, CForm* form);
-    void OnSetFocusNotify(int componentId, CForm* form);
-    void OnComponentLeave(int componentId);
-    void OnComponentState(int componentId, bool available);
+    void OnComponentEvent(int componentId, EventKind kind);
     void OnTableSelect(int componentId, int row);
-    void OnMonitorEvent(int kind);
+    void OnMonitorEvent(MonitorKind kind);
+    /// Starts the monitors if the current form has a status bar, and has each bar read them.
+    void RefreshStatusComponents();
 
     /// Announced by WM_KS_SET_SCAN_MESSAGE; 0 for none.
     uint32_t m_scanMessage = 0;
+
+public:
+    // ---- Keys and scans: shell/runtime_view_input.cpp ------------------------------------------
+
+    /// Binds the scanner to the focused component or switches it off, unless it serves the whole
+    /// form.
+    void UpdateScannerTarget();
     /// The adapter wants scans bound to the focused control rather than to the view.
+    [[nodiscard]] bool ScansToFocusedWindow() const { return m_scanToFocusedWindow; }
+
+private:
+    void OnKey(int keyCode, int keyFlags);
+    void OnHotKey(WParam hotKey, LParam lParam);
+    void OnScanData(WParam wParam, LParam lParam);
+    void OnEnterKey(int componentId);
+    void ProcessScannedValue(const QString& text);
+    /// Hands a scanned or typed code to the form's scan event or, without one, to the component.
+    void DeliverCode(CComponent* component, const QString& text, bool fromEnter);
+    /// Hands it to an edit component, through its scan events if it has any.
+    void PutValueToComponent(CComponent* component, CForm* form, const QString& text, bool urgent,
+                             bool fromEnter);
+    void PlayGoodReadSound();
+    [[nodiscard]] bool ScannerServesWholeForm() const;
+    void EnableFormScanner();
+
     bool m_scanToFocusedWindow = false;
 
 public:
-    // ---- Errors, components and focus: shell/runtime_view_services.cpp -------------------------
+    // ---- The focus: shell/runtime_view_focus.cpp -----------------------------------------------
+
+    /// An edit's text is selected. An unknown id is only logged.
+    void SetFocusToComponent(int componentId);
+    /// Gives the focus back to the focused component when a box has taken it elsewhere.
+    void RestoreFocus();
+    /// Shows or hides the soft keyboard as the focused component wants it.
+    void UpdateSoftKeyboard(const CComponent& component);
+
+private:
+    void OnComponentEnter(int componentId, int formId);
+    void OnSetFocusNotify(int componentId, int formId);
+    void OnComponentLeave(int componentId);
+    void OnComponentState(int componentId, bool available);
+    void EnterComponent(CComponent& component);
+    /// Leaves the current form, which is live, without a focused component, also when it reopens.
+    void DropFocus();
+
+public:
+    // ---- Errors and warnings: shell/runtime_view_services.cpp ----------------------------------
 
     /// "command: operand: text of the code: message", without the parts that are empty.
     [[nodiscard]] QString FormatLastError();
@@ -244,25 +283,31 @@ public:
     /// locked and the user has agreed to break the exchange link.
     bool ShowLastError();
     void ShowLastErrorWarning();
-
-    /// Of a component of the current form; empty when there is none.
-    [[nodiscard]] QString GetComponentText(int componentId);
-    /// Reloads the current form's tables and lists that show a dictionary; -1 means any.
-    void ReloadDictionaryLists(int dictionaryId, bool redraw);
-
-    /// Both take null.
-    void HideForm(CForm* form);
-    void CloseForm(CForm* form);
-    bool ShowForm(CForm* form, FormSwitch mode);
-    /// Gives the focus back to the focused component when a box has taken it elsewhere.
-    void RestoreFocus();
-    /// Shows or hides the soft keyboard as the focused component wants it.
-    void UpdateSoftKeyboard(const CComponent& component);
     /// False when memory is short and the user chose to skip the action list.
-    [[nodiscard]] bool CheckFreeMemory();
+    [[nodiscard]] static bool CheckFreeMemory();
 
 private:
-    /// Set by ЗапретитьОбновление: bound components keep what they show.
+    [[nodiscard]] bool HasErrorToShow() const;
+
+public:
+    // ---- Components and their dictionaries: script/handlers/bound_components.cpp ---------------
+    // All act on the current form, and take kEveryDictionary.
+
+    /// A bound list gives the value of its chosen record. Empty for a component without a value.
+    [[nodiscard]] QString GetComponentText(int componentId);
+    /// Shows the dictionary's current record in the components that are bound to its fields.
+    void FillComponentsFromRecord(int dictionaryId);
+    /// Reloads the tables and drop-down lists that show the dictionary.
+    void ReloadDictionaryLists(int dictionaryId, bool redraw);
+    /// Both of the above.
+    void RefreshBoundComponents(int dictionaryId, bool redraw);
+    /// ЗапретитьОбновление holds those three back.
+    [[nodiscard]] bool IsRefreshSuppressed() const { return m_refreshSuppressed; }
+
+private:
+    void LoadPictureFromRecord(CComponent& component);
+    void ResetComponentsToDefaults(int dictionaryId);
+
     bool m_refreshSuppressed = false;
 
 public:
@@ -270,29 +315,47 @@ public:
 
     /// The one way to another form or built-in screen. `target` is a form's id, a SCREEN_ id or
     /// kPreviousForm. `returning` marks the way back from the exchange screen. A failure leaves
-    /// its code in the script state.
+    /// its code in the script state, unless the user cancelled the form's password.
     bool GoToForm(int target, FormSwitch mode = FormSwitch::Switch, bool returning = false);
     /// Stops the configuration.
     void ShowMainMenuScreen();
-
-    /// The start of a modal form, called from inside its run. False ends the run.
-    bool OnFormWindowInit(CForm* parent);
-    /// For the current form's components that are bound to a dictionary; -1 means any.
-    void FillComponentsFromRecord(int dictionaryId);
-    void RefreshBoundComponents(int dictionaryId, bool redraw);
-    void LoadPictureFromRecord(CComponent& component);
-    void SetFocusToComponent(int componentId);
 
 private:
     /// A failure is recorded in the script state.
     [[nodiscard]] std::optional<int> ResolveTarget(int target);
     [[nodiscard]] bool CanLeaveCurrentForm(int target, FormSwitch mode);
+    [[nodiscard]] bool CanOpenForm(const CForm& form, FormSwitch mode);
+    [[nodiscard]] bool CheckFormPassword(const CForm& form);
+    void FireFormCloseEvent(const CForm& form);
     bool FailSwitch(Result code);
     void SwitchToBuiltInScreen(CScreenDialog& screen, int screenId);
     void ShowBuiltInScreen(CScreenDialog& screen, int screenId);
 
     /// The form that was current when the last switch began; the exchange screen returns to it.
     int m_previousFormId = kNoForm;
+
+public:
+    // ---- Opening and hiding forms: script/handlers/form_opening.cpp ----------------------------
+
+    /// The start of a modal form, called from inside its run. False ends the run.
+    [[nodiscard]] bool OnFormWindowInit(CForm* parent);
+    /// Both take null, and end a modal run. A hidden form keeps its controls and their values.
+    void HideForm(CForm* form);
+    void CloseForm(CForm* form);
+
+private:
+    void SwitchToForm(CForm& form, FormSwitch mode, bool returning);
+    void OpenModelessForm(CForm& form, CForm* oldForm, FormSwitch mode, bool isNew);
+    void RunModalForm(CForm& form, CForm* opener);
+    /// Brings a form back as it was before it opened a modal one.
+    void ResumeForm(CForm& form);
+    /// False when the list has left the form, or stopped the configuration.
+    bool RunFormEvent(const CForm& form, EventKind kind);
+    void ApplyFormExchangeLink(const CForm& form);
+    void ApplyFormOpenDefaults(const CForm& form);
+    void RefreshFormContents();
+
+    std::unique_ptr<CFormHost> m_formHost;
 
 public:
     // ---- Interpreter: script/handlers/interpreter.cpp ------------------------------------------
@@ -411,6 +474,24 @@ private:
     bool CmdReboot(CCommandCall& call);
 
     // Forms and components: form_commands.cpp
+    bool CmdFormOpen(CCommandCall& call);
+    bool CmdFormOpenModal(CCommandCall& call);
+    bool CmdExchangeFormOpen(CCommandCall& call);
+    bool CmdFormPrevious(CCommandCall& call);
+    bool CmdFormClose(CCommandCall& call);
+    bool CmdGoToSystemMenu(CCommandCall& call);
+    bool CmdGoToMainMenu(CCommandCall& call);
+    bool CmdGoToOperatingSystem(CCommandCall& call);
+    bool CmdFormClear(CCommandCall& call);
+    bool CmdFormRefresh(CCommandCall& call);
+    bool CmdSuppressRefresh(CCommandCall& call);
+    bool CmdProcessEvents(CCommandCall& call);
+    bool CmdEventHandled(CCommandCall& call);
+    bool CmdSetFocus(CCommandCall& call);
+    bool CmdComponentDisable(CCommandCall& call);
+    bool CmdComponentHide(CCommandCall& call);
+    bool CmdComponentNext(CCommandCall& call);
+    bool CmdComponentPrevious(CCommandCall& call);
 
     // Records: record_commands.cpp
     bool CmdRecordAdd(CCommandCall& call);

@@ -11,11 +11,6 @@
 #include "shell/screens/exchange_progress_dialog.h"
 
 namespace ks {
-namespace {
-
-constexpr int kEveryDictionary = -1;
-
-} // namespace
 
 void CRuntimeView::ShowExchangeScreen() {
     m_adapter.ScanDisable();

@@ -1,25 +1,16 @@
-// The view's services to the interpreter and the command handlers.
+// What the view tells the user when an action list fails, or may.
 
 #include "base/translate.h"
-#include "forms/model/form.h"
+#include "platform/literals.h"
+#include "platform/power.h"
 #include "script/model/command_table.h"
-#include "shell/kiosk.h"
+#include "shell/dialogs/message_boxes.h"
 #include "shell/runtime_view.h"
 
 namespace ks {
 namespace {
 
-constexpr int kKeyboardAlways = 1;
-constexpr int kKeyboardNever = 2;
-
-bool WantsSoftKeyboard(const ComponentProperties& component, const CommonSettings& settings) {
-    const bool takesText = component.type == ComponentType::Edit ||
-                           (component.type == ComponentType::List && !component.boundList);
-    if (!takesText || component.inputKind == INPUT_SCAN || component.inputKind == INPUT_READ_ONLY)
-        return false;
-    return component.keyboardMode == kKeyboardAlways ||
-           (component.keyboardMode != kKeyboardNever && !settings.hideKeyboard);
-}
+constexpr int64_t kMinFreeMemory = int64_t{200} * 1024;
 
 } // namespace
 
@@ -35,16 +26,36 @@ QString CRuntimeView::FormatLastError() {
     return parts.join(u": ");
 }
 
-void CRuntimeView::HideForm(CForm* form) {
-    if (form && !m_settings.common.hideKeyboard)
-        ShowSoftKeyboard(false);
-    if (form)
-        form->Hide();
+// A procedure's error is its caller's to handle.
+bool CRuntimeView::HasErrorToShow() const {
+    return !IsInUserProcedure() && m_scriptState.GetError().IsError();
 }
 
-void CRuntimeView::UpdateSoftKeyboard(const CComponent& component) {
-    if (&component == m_configuration.GetFocusedComponent())
-        ShowSoftKeyboard(WantsSoftKeyboard(component.Properties(), m_settings.common));
+bool CRuntimeView::ShowLastError() {
+    if (!HasErrorToShow())
+        return false;
+    if (m_scriptState.GetError().code != RESULT_DATABASE_LOCKED) {
+        ShowErrorBox(FormatLastError());
+        return false;
+    }
+    const QString question =
+        FormatLastError() + u". "_s + Translate(u"Разорвать соединение принудительно?");
+    return AskYesNo(Translate(u"Ошибка"), question) == ANSWER_YES;
+}
+
+void CRuntimeView::ShowLastErrorWarning() {
+    if (HasErrorToShow())
+        ShowWarningBox(FormatLastError());
+}
+
+bool CRuntimeView::CheckFreeMemory() {
+    const platform::MemoryStatus memory = platform::GetMemoryStatus();
+    if (memory.total == 0 || memory.available >= kMinFreeMemory)
+        return true;
+    const QStringList lines{Translate(u"В терминале осталось менее 200 КБ RAM!"),
+                            Translate(u"Последующая работа может привести к сбою."),
+                            Translate(u"Пропустить действия?")};
+    return AskYesNo(Translate(u"Недостаточно памяти"), lines.join(u"\r\n")) == ANSWER_NO;
 }
 
 } // namespace ks

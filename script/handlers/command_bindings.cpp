@@ -59,6 +59,24 @@ CRuntimeView::CommandHandler CRuntimeView::FindCommandHandler(CommandId id) {
         {COMMAND_REBOOT, &CRuntimeView::CmdReboot},
 
         // Forms and components
+        {COMMAND_FORM_OPEN, &CRuntimeView::CmdFormOpen},
+        {COMMAND_FORM_OPEN_MODAL, &CRuntimeView::CmdFormOpenModal},
+        {COMMAND_EXCHANGE_FORM_OPEN, &CRuntimeView::CmdExchangeFormOpen},
+        {COMMAND_FORM_PREVIOUS, &CRuntimeView::CmdFormPrevious},
+        {COMMAND_FORM_CLOSE, &CRuntimeView::CmdFormClose},
+        {COMMAND_GO_TO_SYSTEM_MENU, &CRuntimeView::CmdGoToSystemMenu},
+        {COMMAND_GO_TO_MAIN_MENU, &CRuntimeView::CmdGoToMainMenu},
+        {COMMAND_GO_TO_OPERATING_SYSTEM, &CRuntimeView::CmdGoToOperatingSystem},
+        {COMMAND_FORM_CLEAR, &CRuntimeView::CmdFormClear},
+        {COMMAND_FORM_REFRESH, &CRuntimeView::CmdFormRefresh},
+        {COMMAND_SUPPRESS_REFRESH, &CRuntimeView::CmdSuppressRefresh},
+        {COMMAND_PROCESS_EVENTS, &CRuntimeView::CmdProcessEvents},
+        {COMMAND_EVENT_HANDLED, &CRuntimeView::CmdEventHandled},
+        {COMMAND_SET_FOCUS, &CRuntimeView::CmdSetFocus},
+        {COMMAND_COMPONENT_DISABLE, &CRuntimeView::CmdComponentDisable},
+        {COMMAND_COMPONENT_HIDE, &CRuntimeView::CmdComponentHide},
+        {COMMAND_COMPONENT_NEXT, &CRuntimeView::CmdComponentNext},
+        {COMMAND_COMPONENT_PREVIOUS, &CRuntimeView::CmdComponentPrevious},
 
         // Records
         {COMMAND_RECORD_ADD, &CRuntimeView::CmdRecordAdd},

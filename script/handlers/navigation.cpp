@@ -1,14 +1,29 @@
 // Moving between the configuration's forms and the built-in screens.
 
 #include "base/system_library.h"
+#include "base/translate.h"
 #include "data/db/locked_database.h"
+#include "forms/form_wnd.h"
 #include "forms/model/form.h"
+#include "platform/keys.h"
 #include "script/model/command_table.h"
+#include "shell/dialogs/password_dialog.h"
 #include "shell/kiosk.h"
 #include "shell/runtime_view.h"
 #include "shell/screens/main_menu_dialog.h"
+#include "shell/user_log.h"
+
+#include <QPointer>
+
+#include <algorithm>
 
 namespace ks {
+namespace {
+
+/// The press that closed the password dialog must not reach the form.
+constexpr Milliseconds kPasswordPause = 200ms;
+
+} // namespace
 
 bool CRuntimeView::GoToForm(int target, FormSwitch mode, bool returning) {
     const auto hold = m_configuration.GetReleaseQueue().Hold();
@@ -27,12 +42,26 @@ bool CRuntimeView::GoToForm(int target, FormSwitch mode, bool returning) {
     if (!CanLeaveCurrentForm(*id, mode))
         return FailSwitch(RESULT_NON_MODAL_FROM_MODAL);
     CScreenDialog* screen = FindScreen(*id);
-    if (!screen)
+    CForm* form = IsScreenId(*id) ? nullptr : m_configuration.FindFormById(*id);
+    if (!screen && !form)
         return FailSwitch(RESULT_TARGET_FORM_NOT_FOUND);
+    if (form && !CanOpenForm(*form, mode))
+        return false;
 
-    if (mode != FormSwitch::Modal)
+    if (mode != FormSwitch::Modal) {
+        if (oldForm && *id != SCREEN_MAIN_MENU) {
+            FireFormCloseEvent(*oldForm);
+            if (GetLiveForm() != oldForm)
+                return true;
+            // The list may have had a modal form open.
+            m_previousFormId = oldForm->GetId();
+        }
         GetTimers().KillAll();
-    SwitchToBuiltInScreen(*screen, *id);
+    }
+    if (form)
+        SwitchToForm(*form, mode, returning);
+    else
+        SwitchToBuiltInScreen(*screen, *id);
     return true;
 }
 
@@ -53,6 +82,52 @@ bool CRuntimeView::CanLeaveCurrentForm(int target, FormSwitch mode) {
     return !form || !form->IsModal() ||
            m_scriptState.GetError().location.commandId == COMMAND_GO_TO_SYSTEM_MENU ||
            (mode != FormSwitch::Switch && target != SCREEN_EXCHANGE);
+}
+
+bool CRuntimeView::CanOpenForm(const CForm& form, FormSwitch mode) {
+    if ((form.IsModal() && mode != FormSwitch::Close) ||
+        (form.GetWindow() && mode == FormSwitch::Modal))
+        return FailSwitch(RESULT_FORM_NOT_CLOSED);
+    // The configuration may stop while the password is asked for.
+    return CheckFormPassword(form) && m_running;
+}
+
+bool CRuntimeView::CheckFormPassword(const CForm& form) {
+    if (m_configuration.GetScreenId() == SCREEN_EXCHANGE)
+        return true;
+    QString password = form.Properties().password;
+    if (const Result result = m_configuration.GetVariables().SubstituteVariablesInText(password))
+        return FailSwitch(result);
+    if (password.isEmpty())
+        return true;
+
+    CPasswordDialog dialog(
+        Format(u"%s\n'%s'", Translate(u"Введите пароль для формы"), form.GetCaption()));
+    dialog.SetCaption(form.GetCaption());
+    const int button = dialog.DoModal();
+    platform::Sleep(kPasswordPause);
+    platform::DrainInputMessages();
+    if (button != IDOK)
+        return false;
+    if (dialog.GetPassword() == password)
+        return true;
+    if (m_logEnabled)
+        m_userLog->LogError(Translate(u"Неверный пароль"));
+    return FailSwitch(RESULT_WRONG_PASSWORD);
+}
+
+void CRuntimeView::FireFormCloseEvent(const CForm& form) {
+    // A list that opens another form would otherwise raise itself without end.
+    const CEventHandler* list = form.FindEventHandlers(EventKind::Close);
+    if (std::ranges::count(m_runningEvents, list, &CEventRecord::handler) == 0) {
+        const QPointer<QWidget> window = list->HasCommands() ? form.GetWindow() : nullptr;
+        if (window)
+            window->setUpdatesEnabled(false);
+        RunFormEvent(form, EventKind::Close);
+        if (window)
+            window->setUpdatesEnabled(true);
+    }
+    ClearEventQueue();
 }
 
 bool CRuntimeView::FailSwitch(Result code) {
