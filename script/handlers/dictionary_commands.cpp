@@ -13,8 +13,6 @@
 namespace ks {
 namespace {
 
-constexpr int kAllDictionaries = -1;
-
 // A dictionary or one of its fields, then the value or the result.
 enum { kTarget, kValue, kResult = kValue, kFilterKind };
 
@@ -25,7 +23,7 @@ bool ForEachDictionary(const CCommandCall& call, const CDictDatabase& database, 
     const auto apply = [&](int id) {
         return call.Check(operation(id), {OperandKind::Dictionary, id});
     };
-    if (dictionary != kAllDictionaries)
+    if (dictionary != kEveryDictionary)
         return apply(dictionary);
     for (int position = 0; position < database.GetDictionaryCount(); ++position) {
         if (!apply(database.GetDictionaryIdAt(position)))
@@ -47,11 +45,11 @@ std::optional<int> GetFilterCommandDictionary(const CCommand& command) {
 bool IsFollowedByFilterCommand(const CCommandCall& call, int dictionary) {
     const CExecContext& context = call.Context();
     const CCommand* next = context.handler.GetCommand(context.programCounter + 1);
-    if (!next || dictionary == kAllDictionaries)
+    if (!next || dictionary == kEveryDictionary)
         return false;
     const std::optional<int> nextDictionary = GetFilterCommandDictionary(*next);
     return nextDictionary == dictionary ||
-           (nextDictionary == kAllDictionaries && next->GetId() == COMMAND_FILTER_REMOVE);
+           (nextDictionary == kEveryDictionary && next->GetId() == COMMAND_FILTER_REMOVE);
 }
 
 COperand FieldOf(const CCommandCall& call) {
@@ -121,7 +119,7 @@ bool CRuntimeView::CmdFilterRemove(CCommandCall& call) {
 bool CRuntimeView::CmdSortOrder(CCommandCall& call) {
     const COperand field = FieldOf(call);
     const int dictionary = field.GetId();
-    if (dictionary == kAllDictionaries)
+    if (dictionary == kEveryDictionary)
         return call.Fail(RESULT_NO_DICTIONARY_ID);
     CLockedDatabase* database = call.Database();
     if (!database)
@@ -213,7 +211,7 @@ bool CRuntimeView::CmdDatabaseDelete(CCommandCall& call) {
     Result result = CDictDatabase::RemoveFiles(m_settings.database.path);
     if (OpenDatabase() != RESULT_OK && result == RESULT_OK)
         result = RESULT_DATABASE_INIT_FAILED;
-    RefreshBoundComponents(kAllDictionaries, /*redraw=*/true);
+    RefreshBoundComponents(kEveryDictionary, /*redraw=*/true);
     m_session->SetDatabase(m_database.get());
     return call.Check(result);
 }
