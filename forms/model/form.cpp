@@ -137,8 +137,8 @@ bool CForm::CanShow(ShowMode mode) const {
 void CForm::CreateControls() {
     m_window->setWindowTitle(GetCaption());
     // Backwards, so that of overlapping controls the first one is on top.
-    for (auto entry = m_components.rbegin(); entry != m_components.rend(); ++entry) {
-        CComponent& component = **entry;
+    for (auto index = std::ssize(m_components) - 1; index >= 0; --index) {
+        CComponent& component = *m_components[index];
         if (std::exchange(component.m_hasWindow, true))
             continue;
         component.m_control = CreateControl(component, *m_window);

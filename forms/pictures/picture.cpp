@@ -57,16 +57,16 @@ QSize CPicture::GetSize() const {
     return m_image ? m_image->size() : QSize(0, 0);
 }
 
-const QImage* CPicture::FindImage(Look look) const {
-    if (!m_image || (look.isGrey && !m_hasGreyLook))
+const QImage* CPicture::FindImage(ColorKey key, bool isGrey) const {
+    if (!m_image || (isGrey && !m_hasGreyLook))
         return nullptr;
-    std::shared_ptr<const QImage>& kept = m_looks[look];
+    std::shared_ptr<const QImage>& kept = m_looks[{key, isGrey}];
     if (!kept) {
         QImage image = *m_image;
-        if (look.isGrey)
-            MakeGrey(image, look.key);
-        if (look.key)
-            LeaveOut(image, look.key);
+        if (isGrey)
+            MakeGrey(image, key);
+        if (key)
+            LeaveOut(image, key);
         kept = std::make_shared<const QImage>(std::move(image));
     }
     return kept.get();

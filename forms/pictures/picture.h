@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 class QImage;
 
@@ -33,23 +34,17 @@ public:
     [[nodiscard]] QSize GetSize() const;
 
     /// Made on first use and kept. Null for an empty picture.
-    [[nodiscard]] const QImage* GetImage(ColorKey key) const { return FindImage({key, false}); }
+    [[nodiscard]] const QImage* GetImage(ColorKey key) const { return FindImage(key, false); }
     /// The disabled look. Null also for 16-bit and compressed bitmaps, which have none.
-    [[nodiscard]] const QImage* GetGreyImage(ColorKey key) const { return FindImage({key, true}); }
+    [[nodiscard]] const QImage* GetGreyImage(ColorKey key) const { return FindImage(key, true); }
 
 private:
-    struct Look {
-        ColorKey key;
-        bool isGrey = false;
-
-        auto operator<=>(const Look&) const = default;
-    };
-
-    [[nodiscard]] const QImage* FindImage(Look look) const;
+    [[nodiscard]] const QImage* FindImage(ColorKey key, bool isGrey) const;
 
     std::shared_ptr<const QImage> m_image;
     bool m_hasGreyLook = false;
-    mutable std::map<Look, std::shared_ptr<const QImage>> m_looks;
+    /// By the arguments of FindImage.
+    mutable std::map<std::pair<ColorKey, bool>, std::shared_ptr<const QImage>> m_looks;
 };
 
 /// The pictures of a configuration that are loaded, by id. It is emptied whenever a form is shown,
