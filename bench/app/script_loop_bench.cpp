@@ -33,18 +33,19 @@ print((time.perf_counter() - start) * 1000, result, end='')
 KS_BENCHMARK(ScriptLoop) {
     enum { kCounter = 1, kTotal, kLarge, kButton = 1 };
     CConfigBuilder config;
-    config.Form(1).Button(kButton, "Пуск").On(
-        "ПриНажатии",
-        {
-            {"Вычислить", Var(kTotal), "+", 0, 0},
-            {"Вычислить", Var(kLarge), "+", 0, 0},
-            {"Цикл", "От A до B", -1, 1, kRounds, Var(kCounter)},
-            {"Вычислить", Var(kTotal), "+", Var(kTotal), Var(kCounter)},
-            {"Если", ">", "Вещественные числа", config.Compute("/", Var(kCounter), 4), 249999},
-            {"Вычислить", Var(kLarge), "+", Var(kLarge), 1},
-            {"КонецЕсли"},
-            {"КонецЦикла"},
-        });
+    config.Form(1)
+        .Button(kButton, "Пуск")
+        .On("ПриНажатии",
+            {
+                {"Вычислить", Var(kTotal), "+", 0, 0},
+                {"Вычислить", Var(kLarge), "+", 0, 0},
+                {"Цикл", "От A до B", -1, 1, kRounds, Var(kCounter)},
+                {"Вычислить", Var(kTotal), "+", Var(kTotal), Var(kCounter)},
+                {"Если", ">", "Вещественные числа", config.Compute("/", Var(kCounter), 4), 249999},
+                {"Вычислить", Var(kLarge), "+", Var(kLarge), 1},
+                {"КонецЕсли"},
+                {"КонецЦикла"},
+            });
     test::TerminalDriver terminal;
     terminal.Start(config);
 

@@ -15,7 +15,8 @@ using Calculation = Script;
 
 TEST_F(Calculation, IntegersAreExactAndRealsHaveThreeDecimals) {
     const CommaLocale locale;
-    const auto gives = [&](const char* x, const char* operation, const char* y, const char* result) {
+    const auto gives = [&](const char* x, const char* operation, const char* y,
+                           const char* result) {
         return Case{{{"Вычислить", Var(1), operation, x, y}, Trace(Var(1))}, result};
     };
     ExpectTraces({
@@ -74,7 +75,9 @@ TEST_F(Calculation, WeightBarcodesAreCutByPositionsOrByATemplate) {
                          const char* expected) {
         return Case{{{"ШтрихкодРазобрать", barcode, Var(1), Var(2), prefix, at[0], at[1], at[2],
                       at[3], at[4]},
-                     Trace(SystemVar("КодОшибки")), Trace(Var(1)), Trace(Var(2))},
+                     Trace(SystemVar("КодОшибки")),
+                     Trace(Var(1)),
+                     Trace(Var(2))},
                     expected};
     };
     constexpr std::array kUnset = {-1, -1, -1, -1, -1};
@@ -128,7 +131,8 @@ TEST_F(Calculation, ABarcodeIsLookedUpAndRaisesTheComponentsSearchEvents) {
     const auto find = [&](int component, const char* barcode, const char* expected) {
         return Case{{Assign(Component(kCode), barcode),
                      {"ШтрхкодНайти", component, None(), Var(1), "%pref%", -1, -1, -1, -1, -1},
-                     Trace(SystemVar("КодОшибки")), Trace(Var(1))},
+                     Trace(SystemVar("КодОшибки")),
+                     Trace(Var(1))},
                     expected};
     };
     ExpectTraces(
@@ -139,7 +143,9 @@ TEST_F(Calculation, ABarcodeIsLookedUpAndRaisesTheComponentsSearchEvents) {
             find(kUnbound, "1", "#-522"),
             find(77, "1", "#-501"),
         },
-        [&] { AddRecords(kGoods, {{"12345", "Сыр"}, {"4600001", "Чай"}}); });
+        [&] {
+            AddRecords(kGoods, {{"12345", "Сыр"}, {"4600001", "Чай"}});
+        });
 }
 
 } // namespace

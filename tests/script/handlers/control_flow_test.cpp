@@ -40,8 +40,15 @@ TEST_F(ControlFlow, Loops) {
         {{Assign(j, 3), doWhile, Trace(i), Decrement(j), end}, "0 1 2"},
         {{Assign(j, 0), whileDo, For(1, 2, i), end, Trace("never"), end, Trace("end")}, "end"},
         {{Assign(i, "-"), Assign(j, 2), whileDo, Trace(i), Decrement(j), end}, "- -"},
-        {{For(1, 2, i), For(1, 9, j), IfEqual(j, 3), {"ПрерватьЦикл"}, {"КонецЕсли"}, Trace(j), end,
-          Trace("out"), end},
+        {{For(1, 2, i),
+          For(1, 9, j),
+          IfEqual(j, 3),
+          {"ПрерватьЦикл"},
+          {"КонецЕсли"},
+          Trace(j),
+          end,
+          Trace("out"),
+          end},
          "1 2 out 1 2 out"},
         // Lists that no design tool makes still end.
         {{end, {"ПрерватьЦикл"}, Trace("stray")}, "stray"},
@@ -75,9 +82,9 @@ TEST_F(ControlFlow, ADictionaryLoopVisitsEachRecordAndComesBack) {
 TEST_F(ControlFlow, Comparisons) {
     const auto holds = [&](const Operand& comparison, const Operand& type, const char* x,
                            const char* y, const char* expected) {
-        return Case{{{"Если", comparison, type, x, y}, Trace("yes"), {"Иначе"}, Trace("no"),
-                     {"КонецЕсли"}},
-                    expected};
+        return Case{
+            {{"Если", comparison, type, x, y}, Trace("yes"), {"Иначе"}, Trace("no"), {"КонецЕсли"}},
+            expected};
     };
     ExpectTraces({
         holds(">=", "Целые числа", "10", "9", "yes"),
@@ -102,11 +109,20 @@ TEST_F(ControlFlow, ConditionsNestAndCasesFallThrough) {
     const Action end{"КонецЕсли"};
     const auto choose = [&](int value) -> Actions {
         return {{"ЕслиЗначение", value},
-                {"Равно", 1}, Trace("one"), IfEqual(0, 1), otherwise, end, {"КонецРавно"},
-                {"Равно", 2}, Trace("two"),
-                {"Равно", "3.5"}, Trace("three"),
-                otherwise, Trace("other"),
-                end, Trace("end")};
+                {"Равно", 1},
+                Trace("one"),
+                IfEqual(0, 1),
+                otherwise,
+                end,
+                {"КонецРавно"},
+                {"Равно", 2},
+                Trace("two"),
+                {"Равно", "3.5"},
+                Trace("three"),
+                otherwise,
+                Trace("other"),
+                end,
+                Trace("end")};
     };
     ExpectTraces({
         {choose(1), "one end"},
@@ -116,8 +132,13 @@ TEST_F(ControlFlow, ConditionsNestAndCasesFallThrough) {
         {{IfEqual(0, 1), IfEqual(1, 1), otherwise, Trace("inner"), end, otherwise, Trace("outer"),
           end},
          "outer"},
-        {{For(1, 2, Var(1)), {"ЕслиЗначение", Var(1)}, {"Равно", 1}, Trace("first"), end,
-          Trace(Var(1)), {"КонецЦикла"}},
+        {{For(1, 2, Var(1)),
+          {"ЕслиЗначение", Var(1)},
+          {"Равно", 1},
+          Trace("first"),
+          end,
+          Trace(Var(1)),
+          {"КонецЦикла"}},
          "first 1 2"},
         {{otherwise, end, {"Равно", 1}, {"КонецРавно"}, Trace("stray")}, "stray"},
         {{Trace("once"), IfEqual(0, 1), Trace("never")}, "once"},
@@ -152,11 +173,12 @@ TEST_F(ControlFlow, ExecuteRunsAListInPlaceAndGoesOnWhateverBecameOfIt) {
 }
 
 TEST_F(ControlFlow, ProceduresTakeValuesAndGiveBackReferences) {
-    const int increment = config.Procedure("Увеличить", {ByReference("Что"), "Шаг"},
-                                           {{"Вычислить", Param(0), "+", Param(0), Param(1)},
-                                            Assign(Param(1), "spoiled")});
-    const int twice = config.Procedure("Дважды", {ByReference("Что")},
-                                       {Call(increment, Param(0), 1), Call(increment, Param(0), 1)});
+    const int increment = config.Procedure(
+        "Увеличить", {ByReference("Что"), "Шаг"},
+        {{"Вычислить", Param(0), "+", Param(0), Param(1)}, Assign(Param(1), "spoiled")});
+    const int twice =
+        config.Procedure("Дважды", {ByReference("Что")},
+                         {Call(increment, Param(0), 1), Call(increment, Param(0), 1)});
     const int failing = config.Procedure("Сбой", {}, {Failure(), Trace("never")});
     const int empty = config.Procedure("Пустая", {"Лишний"}, {});
     ExpectTraces({
@@ -173,7 +195,8 @@ TEST_F(ControlFlow, ProceduresTakeValuesAndGiveBackReferences) {
         {{Call(increment, Var(1), Component(7))}, "#-501"},
     });
     ASSERT_EQ(Boxes().size(), 4);
-    EXPECT_TRUE(Boxes().last().endsWith(u"Компонент не найден: параметр 'Шаг' функции 'Увеличить'"));
+    EXPECT_TRUE(
+        Boxes().last().endsWith(u"Компонент не найден: параметр 'Шаг' функции 'Увеличить'"));
 }
 
 TEST_F(ControlFlow, WhatRefersToItselfEndsWithAnError) {

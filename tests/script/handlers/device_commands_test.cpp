@@ -2,6 +2,7 @@
 
 #include "platform/sound.h"
 #include "platform/ui/desktop.h"
+#include "platform/vibrator.h"
 #include "tests/support/test_device.h"
 
 #include <QScopeGuard>
@@ -18,10 +19,12 @@ using testing::IsSupersetOf;
 using DeviceCommands = Script;
 
 TEST_F(DeviceCommands, AMessageWaitsForItsAnswer) {
-    const int plain = AddList({Assign(Var(7), "x%vid08"), Assign(Var(8), "y"),
-                               {"Сообщение", "Итого %vid07"}, Trace("after")});
-    const int question = AddList(
-        {{"СообщениеРасширенное", "Удаление", "Точно?", "Да;Нет", "Подтверждение", 5, 1}});
+    const int plain = AddList({Assign(Var(7), "x%vid08"),
+                               Assign(Var(8), "y"),
+                               {"Сообщение", "Итого %vid07"},
+                               Trace("after")});
+    const int question =
+        AddList({{"СообщениеРасширенное", "Удаление", "Точно?", "Да;Нет", "Подтверждение", 5, 1}});
     Start(config);
 
     EXPECT_EQ(RunList(plain), "");
@@ -71,13 +74,16 @@ TEST_F(DeviceCommands, SignalsComeFromTheProgramFolderOrAreBuiltIn) {
 TEST_F(DeviceCommands, BeepVibrationAndRestartReachTheAdapter) {
     TestDevice device;
     device.Install();
+    platform::SetVibrationListener(
+        [&](Milliseconds time) { device.calls << u"Vibrate %1"_s.arg(time.count()); });
+    const auto restore = qScopeGuard([] { platform::SetVibrationListener({}); });
     ExpectTraces({{{{"Гудок", 440, 100, 5}, {"Вибрация", "250 мс"}, {"Перезагрузка"}}, ""}});
     EXPECT_THAT(device.calls, IsSupersetOf({"Beep 5 440 100", "Vibrate 250", "Reboot"}));
     Quit();
 }
 
 TEST_F(DeviceCommands, TheSoftKeyboardIsShownHiddenAndToggled) {
-    const std::pair<int, bool> steps[] = {{0, true}, {0, true},  {4, true}, {1, false},
+    const std::pair<int, bool> steps[] = {{0, true},  {0, true}, {4, true}, {1, false},
                                           {1, false}, {2, true}, {3, false}};
     std::vector<int> lists;
     for (const auto& step : steps)
@@ -92,9 +98,11 @@ TEST_F(DeviceCommands, TheSoftKeyboardIsShownHiddenAndToggled) {
 TEST_F(DeviceCommands, AnApplicationGetsItsParametersWithoutAShell) {
     folder.Write(u"\\Tools\\note", "#!/bin/sh\nprintf '%s|' \"$@\" > \"$0.txt\"\n");
     folder.Write(u"\\Tools\\readme", "no program");
-    std::filesystem::permissions(folder.Host("files/Tools/note"), std::filesystem::perms::owner_all);
+    std::filesystem::permissions(folder.Host("files/Tools/note"),
+                                 std::filesystem::perms::owner_all);
     ExpectTraces({
-        {{Assign(Var(1), "note"), Assign(Var(2), "$HOME;x"),
+        {{Assign(Var(1), "note"),
+          Assign(Var(2), "$HOME;x"),
           {"ЗапуститьПриложение", "\\Tools\\%vid01", "\"a b\" %vid02"}},
          ""},
         {{{"ЗапуститьПриложение", "\\Tools\\missing"}}, "#2"},

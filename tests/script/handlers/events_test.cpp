@@ -1,5 +1,6 @@
 #include "tests/script/handlers/script_fixture.h"
 
+#include "data/db/locked_database.h"
 #include "forms/model/form.h"
 #include "shell/runtime_view.h"
 
@@ -8,6 +9,8 @@ namespace {
 
 using namespace builder;
 using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::Not;
 
 using Events = Script;
 
@@ -74,7 +77,8 @@ TEST_F(Events, LeavingToTheMenuFromNestedListsEndsThemAll) {
 }
 
 TEST_F(Events, AFailureInAFormThatAProcedureOpenedIsShown) {
-    const int list = AddList({Call(config.Procedure("Окно", {}, {{"ФормаОткрытьМодально", kModal}}))});
+    const int list =
+        AddList({Call(config.Procedure("Окно", {}, {{"ФормаОткрытьМодально", kModal}}))});
     config.Form(kModal).Button(kClose, "Сбой").On("ПриНажатии", {Failure()});
     Start(config);
 
@@ -134,6 +138,21 @@ TEST_F(Events, TimersAreSilentUnderABoxOrAModalFormAndResumeWithTheirIds) {
 
     RunList(stopAll);
     EXPECT_EQ(tracesAfter(2000s), "");
+}
+
+TEST_F(Events, TheDatabaseIsSavedAfterTheEventThatReachesTheThreshold) {
+    settings.database.autoFlush = 3;
+    settings.common.logUserFunctions = 1;
+    config.Dictionary(1, "Счёт").Integer("Штук");
+    const int count = AddList({{"Вычислить", Field(1, 0), "+", Field(1, 0), 1}});
+    Start(config);
+    AddRecords(1, {{"0"}});
+
+    RunList(count);
+    EXPECT_THAT(UserLog().toStdString(), Not(HasSubstr("Авосохр. БД")));
+    RunList(count);
+    EXPECT_THAT(UserLog().toStdString(), HasSubstr("Авосохр. БД (3/3)"));
+    EXPECT_EQ(View().GetDatabase()->GetChangeCount(), 0);
 }
 
 TEST_F(Events, ARowEventReachesItsObjectsThroughProperties) {

@@ -1,5 +1,6 @@
 #include "tests/script/handlers/script_fixture.h"
 
+#include "base/system_library.h"
 #include "data/db/locked_database.h"
 #include "shell/runtime_view.h"
 
@@ -40,7 +41,9 @@ protected:
         return {{Assign(operand, written), Trace(operand)}, expected};
     }
 
-    void AddGoods() { AddRecords(kGoods, {{"10", "Чай"}, {"20", ""}, {"30", "Сыр"}, {"40", "Мёд"}}); }
+    void AddGoods() {
+        AddRecords(kGoods, {{"10", "Чай"}, {"20", ""}, {"30", "Сыр"}, {"40", "Мёд"}});
+    }
 };
 
 TEST_F(Operands, SystemConstantsAndVariables) {
@@ -48,6 +51,7 @@ TEST_F(Operands, SystemConstantsAndVariables) {
     const Operand places = SystemVar("ДесятичныхЗнаковДробнойЧасти");
     ExpectTraces({
         Reads(SystemConst("АппаратнаяКлавиша", 65), "65"),
+        {{Assign(Var(2), SystemConst("DeviceID"))}, ""},
         Reads(SystemConst("ПутьБД"), "\\KSDB"),
         {{Trace(RawOperand(6, {6})), Trace(RawOperand(6, {7})), Trace(RawOperand(6, {8})),
           Trace(RawOperand(6, {9}))},
@@ -78,6 +82,8 @@ TEST_F(Operands, SystemConstantsAndVariables) {
          "-501 2"},
     });
     EXPECT_EQ(View().GetSettings().communication.tcpPort, 6001);
+    EXPECT_EQ(Variable(2), View().GetSystemLibrary().GetDeviceIdText());
+    EXPECT_NE(Variable(2), "");
 }
 
 TEST_F(Operands, ComponentsTakeValuesWithoutRaisingEvents) {
@@ -128,7 +134,9 @@ TEST_F(Operands, AFieldIsThatOfTheCurrentRecord) {
             Reads(Field(kGoods, 5), "#-1022"),
             Keeps(Field(kGoods, 0), 10, "#-1041"),
         },
-        [&] { AddRecords(kGoods, {{"10", "Чай"}, {"20", "Сыр"}}); });
+        [&] {
+            AddRecords(kGoods, {{"10", "Чай"}, {"20", "Сыр"}});
+        });
 
     ASSERT_EQ(View().GetDatabase()->ResetCursor(kGoods), RESULT_OK);
     EXPECT_EQ(RunList(read), "");
@@ -152,6 +160,7 @@ TEST_F(Operands, ALockedDatabaseFailsACommandInsteadOfAnsweringNotFound) {
 
 TEST_F(Operands, AreDescribedForTheLog) {
     config.Variable(2, "Счёт");
+    constexpr int kSum = 3; // after the three of the traces
     config.Formula("2+2", {{"+", 2, 2}});
     Start(config);
     AddGoods();
@@ -179,7 +188,7 @@ TEST_F(Operands, AreDescribedForTheLog) {
         {{SystemConstant, 3},
          "СистКонст(id=3(Неизвестный тип системной константы))[value=<ошибка при получении "
          "значения>]"},
-        {{Formula, 0}, "Формула('2+2')[=4]"},
+        {{Formula, kSum}, "Формула('2+2')[=4]"},
         {{Formula, 999}, "Формула('ссылка утеряна')[=<ошибка расчета формулы>]"},
         {{Color, 0x1200FF00}, "Цвет('')[color=00FF00]"},
     };
