@@ -148,23 +148,23 @@ KS_BENCHMARK(ImportAndExport) {
     constexpr size_t kBlocksPerCommit = 100;
     const std::vector<Article> articles = MakeArticles(kRecords);
     const std::vector<std::string> records = ToRecords(articles);
-    const std::vector<std::string> tenth(records.begin(), records.begin() + kRecords / 10);
+    // Both sizes outgrow the engine's cache; a dictionary that fits it is read faster per record.
+    const std::vector<std::string> fourfold = ToRecords(MakeArticles(4 * kRecords));
     const size_t perCommit = (kBufferSize - kBlockOverhead) / records[0].size() * kBlocksPerCommit;
 
-    std::vector<double> bare, plain, keyed, exportAll, exportTenth;
+    std::vector<double> bare, plain, keyed, exportAll, exportFourfold;
     for (int round = 0; round < kRounds; ++round) {
         bare.push_back(WriteBare(articles, perCommit));
         const Times times = Exchange(records, kClearFirst);
         plain.push_back(times.import);
         exportAll.push_back(times.readBack);
         keyed.push_back(Exchange(records, 0).import);
-        exportTenth.push_back(Exchange(tenth, kClearFirst).readBack);
+        exportFourfold.push_back(Exchange(fourfold, kClearFirst).readBack);
     }
     const auto median = [](const std::vector<double>& samples) { return Percentile(samples, 0.5); };
     Report({"PC import of 100,000 records over TCP", "ms", median(plain), median(bare), 1.5});
     Report({"The same, merged by key", "ms", median(keyed), median(bare), 1.5});
-    Report({"PC export of 100,000 records, against 10 x that of 10,000", "ms", median(exportAll),
-            10 * median(exportTenth), 1.5});
+    Report({"PC export of 400,000 records, against 4 x that of 100,000", "ms", median(exportFourfold), 4 * median(exportAll), 1.5});
 }
 
 KS_BENCHMARK(IdleLink) {
