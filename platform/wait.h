@@ -27,11 +27,11 @@ private:
 };
 
 /// For code that runs on a worker, with its stop event, as well as on the UI thread, without one.
-inline void SleepUnlessStopped(Milliseconds duration, const CEvent* stop) {
+inline void SleepUnlessStopped(CDeadline until, const CEvent* stop) {
     if (stop)
-        (void)stop->Wait(duration);
+        (void)stop->Wait(until);
     else
-        Sleep(duration);
+        Sleep(until.Remaining());
 }
 
 enum class Readiness { Readable, Writable };

@@ -164,7 +164,8 @@ KS_BENCHMARK(ImportAndExport) {
     const auto median = [](const std::vector<double>& samples) { return Percentile(samples, 0.5); };
     Report({"PC import of 100,000 records over TCP", "ms", median(plain), median(bare), 1.5});
     Report({"The same, merged by key", "ms", median(keyed), median(bare), 1.5});
-    Report({"PC export of 400,000 records, against 4 x that of 100,000", "ms", median(exportFourfold), 4 * median(exportAll), 1.5});
+    Report({"PC export of 400,000 records, against 4 x that of 100,000", "ms",
+            median(exportFourfold), 4 * median(exportAll), 1.5});
 }
 
 KS_BENCHMARK(IdleLink) {

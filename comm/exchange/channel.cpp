@@ -43,8 +43,8 @@ void CChannel::WaitForData(platform::CDeadline deadline, Milliseconds pollInterv
     (void)platform::WaitForAny({wake, m_stop}, std::min(interval, deadline.Remaining()));
 }
 
-void CChannel::Pause(Milliseconds duration) {
-    platform::SleepUnlessStopped(duration, m_stop);
+void CChannel::Pause(platform::CDeadline until) {
+    platform::SleepUnlessStopped(until, m_stop);
 }
 
 std::unique_ptr<CChannel> CreateExchangeChannel(const CommunicationSettings& settings,

@@ -62,7 +62,7 @@ public:
     virtual void WaitForData(platform::CDeadline deadline, Milliseconds pollInterval,
                              const platform::CEvent* wake);
     /// Lets time pass, for instance for the rest of a broken frame to arrive.
-    virtual void Pause(Milliseconds duration);
+    virtual void Pause(platform::CDeadline until);
     /// Once this event is set, no call waits any more. It must outlive the channel.
     void SetStopEvent(const platform::CEvent* stop) { m_stop = stop; }
 

@@ -97,7 +97,7 @@ void CExchangeLink::Reopen() {
     m_sink.OnEvent({EXCH_EVENT_CONNECTING});
     if (!m_channel->AutoReconnect())
         return;
-    m_channel->Pause(m_earliestReopen.Remaining());
+    m_channel->Pause(m_earliestReopen);
     if (!m_stopping && OpenChannel(true) == RESULT_OK)
         Probe();
 }

@@ -16,7 +16,7 @@ public:
     void Close(Radio) override {}
     bool IsOpen() const override { return true; }
     void WaitForData(platform::CDeadline, Milliseconds, const platform::CEvent*) override {}
-    void Pause(Milliseconds) override {}
+    void Pause(platform::CDeadline) override {}
 
     Result Read(std::span<char> buffer, size_t& count) override {
         count = input.copy(buffer.data(), buffer.size());
