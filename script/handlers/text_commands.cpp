@@ -37,8 +37,10 @@ qsizetype FindText(QStringView text, QStringView wanted, Direction direction, qs
     if (wanted.isEmpty())
         return -1;
     offset = std::clamp<qsizetype>(offset, 0, text.size());
-    return direction == Direction::FromStart ? text.indexOf(wanted, offset)
-                                             : text.chopped(offset).lastIndexOf(wanted);
+    if (direction == Direction::FromStart)
+        return text.indexOf(wanted, offset);
+    const qsizetype latest = text.size() - offset - wanted.size();
+    return latest < 0 ? -1 : text.lastIndexOf(wanted, latest);
 }
 
 } // namespace

@@ -125,10 +125,12 @@ bool CCalculatorDialog::PreTranslateMessage(const Message& message) {
 }
 
 bool CCalculatorDialog::OnKeyDown(int virtualKey) {
-    if (virtualKey != VK_DELETE && virtualKey != VK_ESCAPE)
-        return false;
-    OnCommand(virtualKey == VK_DELETE ? kClearEntryId : kClearAllId);
-    return true;
+    switch (virtualKey) {
+    case VK_BACK: OnCommand(kBackspaceId); return true;
+    case VK_DELETE: OnCommand(kClearEntryId); return true;
+    case VK_ESCAPE: OnCommand(kClearAllId); return true;
+    default: return false;
+    }
 }
 
 void CCalculatorDialog::OnCommand(int id) {
