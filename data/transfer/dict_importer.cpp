@@ -1,0 +1,65 @@
+#include "data/transfer/dict_importer.h"
+
+#include "comm/net/form_encoding.h"
+#include "data/db/locked_database.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace ks {
+
+CDictImporter::CDictImporter(CLockedDatabase& database, int dictionaryId,
+                             std::string_view separator, FieldList fields, Decoding decoding)
+    : m_database(database), m_dictionaryId(dictionaryId),
+      m_separator(separator.empty() ? kDefaultSeparator : separator), m_fields(std::move(fields)),
+      m_decoding(decoding), m_write(database, dictionaryId) {}
+
+Result CDictImporter::Feed(std::string_view bytes) {
+    for (size_t end = bytes.find('\n'); end != bytes.npos; end = bytes.find('\n')) {
+        m_unfinishedRow += bytes.substr(0, end);
+        bytes.remove_prefix(end + 1);
+        if (const Result result = FeedEnd())
+            return result;
+    }
+    m_unfinishedRow += bytes;
+    return RESULT_OK;
+}
+
+Result CDictImporter::FeedEnd() {
+    const Result result = WriteRow(m_unfinishedRow);
+    m_unfinishedRow.clear();
+    return result;
+}
+
+Result CDictImporter::FeedText(std::string_view block) {
+    const Result result = Feed(block);
+    m_unfinishedRow.clear();
+    return result;
+}
+
+Result CDictImporter::WriteRow(std::string_view row) {
+    SplitLineOffsets(row, m_separator, m_columns);
+    if (m_columns.empty())
+        return RESULT_OK;
+    if (const Result result = m_write.Begin())
+        return result;
+    if (const Result result = m_database.ResetFieldChanges(m_dictionaryId))
+        return result;
+    for (size_t column = 0; column < std::min(m_columns.size(), m_fields.size()); ++column) {
+        if (const Result result = WriteField(m_fields[column], m_columns[column]))
+            return result;
+    }
+    if (const Result result = m_database.WriteKeyedRecord(m_dictionaryId))
+        return result;
+    return ++m_rowCount % kCommitInterval == 0 ? m_write.Commit() : RESULT_OK;
+}
+
+Result CDictImporter::WriteField(int field, std::string_view text) {
+    if (field == kEmptyColumn)
+        return RESULT_OK;
+    if (m_decoding == Decoding::Percent && text.find('%') != text.npos)
+        return m_database.SetFieldText(m_dictionaryId, field, PercentDecodeA(text));
+    return m_database.SetFieldText(m_dictionaryId, field, text);
+}
+
+} // namespace ks
