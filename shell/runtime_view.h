@@ -543,6 +543,11 @@ private:
     std::deque<platform::FileInfo> m_fileSearch;
 
     // Import and export: transfer_commands.cpp
+    bool CmdDictionaryExport(CCommandCall& call);
+    bool CmdDictionaryImport(CCommandCall& call);
+    bool CmdDictionaryImportNevko(CCommandCall& call);
+    bool CmdDictionaryExportHttp(CCommandCall& call);
+    bool CmdDictionaryImportHttp(CCommandCall& call);
 
     // Mail: mail_commands.cpp
     bool CmdMailSend(CCommandCall& call);

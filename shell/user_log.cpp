@@ -3,6 +3,7 @@
 #include "base/numbers.h"
 #include "base/translate.h"
 #include "base/version.h"
+#include "comm/net/url.h"
 #include "forms/model/form.h"
 #include "platform/clock.h"
 #include "platform/files.h"
@@ -112,7 +113,7 @@ void CUserLog::LogLine(QStringView text) {
 }
 
 void CUserLog::LogValue(QStringView name, QStringView value) {
-    LogDetail(Format(u"  %s = '%s'", name, value));
+    LogDetail(Format(u"  %s = '%s'", name, MaskUrlPassword(value)));
 }
 
 void CUserLog::LogNumber(QStringView name, int64_t number) {

@@ -54,8 +54,14 @@ std::string PercentDecodeA(std::string_view text) {
     return bytes;
 }
 
+CRecordTextEncoder CRecordTextEncoder::Plain(std::string_view separator) {
+    CRecordTextEncoder encoder(separator);
+    encoder.m_escapes = false;
+    return encoder;
+}
+
 void CRecordTextEncoder::AddField(std::string_view text) {
-    if (!m_separator.empty()) {
+    if (!m_escapes) {
         m_output.append(text).append(m_separator);
         return;
     }

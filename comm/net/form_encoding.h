@@ -20,7 +20,10 @@ class CRecordTextEncoder {
 public:
     /// An empty separator selects the escaped form: ";" closes a field, and a field's own CR, LF
     /// and ";" become "%XX". A field's "%" is never escaped.
-    explicit CRecordTextEncoder(std::string_view separator) : m_separator(separator) {}
+    explicit CRecordTextEncoder(std::string_view separator)
+        : m_separator(separator), m_escapes(separator.empty()) {}
+    /// Never escapes: with an empty separator the fields simply follow each other.
+    [[nodiscard]] static CRecordTextEncoder Plain(std::string_view separator);
 
     void AddField(std::string_view text);
     void EndRecord() { m_output += "\r\n"; }
@@ -30,6 +33,7 @@ public:
 
 private:
     std::string m_separator;
+    bool m_escapes;
     std::string m_output;
 };
 

@@ -89,8 +89,9 @@ UrlParts SplitUrl(QStringView url) {
 }
 
 QString MaskUrlPassword(QStringView url) {
-    const QStringView password = CutUrl(url).password;
-    if (password.isEmpty())
+    const UrlPieces pieces = CutUrl(url);
+    const QStringView password = pieces.password;
+    if (pieces.scheme.isEmpty() || password.isEmpty())
         return url.toString();
     return url.toString().replace(password.data() - url.data(), password.size(),
                                   QStringLiteral("***"));

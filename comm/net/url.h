@@ -26,7 +26,8 @@ struct UrlParts {
 /// Takes any text. User information without a ":" is the password.
 [[nodiscard]] UrlParts SplitUrl(QStringView url);
 
-/// The URL with "***" for its password, for logs and messages.
+/// The URL with "***" for its password, for logs and messages. A text without a scheme, such as a
+/// mail address, stays as it is.
 [[nodiscard]] QString MaskUrlPassword(QStringView url);
 
 } // namespace ks

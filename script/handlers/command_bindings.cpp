@@ -122,6 +122,11 @@ CRuntimeView::CommandHandler CRuntimeView::FindCommandHandler(CommandId id) {
         {COMMAND_FILE_COPY, &CRuntimeView::CmdFileCopy},
 
         // Import and export
+        {COMMAND_DICTIONARY_EXPORT, &CRuntimeView::CmdDictionaryExport},
+        {COMMAND_DICTIONARY_IMPORT, &CRuntimeView::CmdDictionaryImport},
+        {COMMAND_DICTIONARY_IMPORT_NEVKO, &CRuntimeView::CmdDictionaryImportNevko},
+        {COMMAND_DICTIONARY_EXPORT_HTTP, &CRuntimeView::CmdDictionaryExportHttp},
+        {COMMAND_DICTIONARY_IMPORT_HTTP, &CRuntimeView::CmdDictionaryImportHttp},
 
         // Mail
         {COMMAND_MAIL_SEND, &CRuntimeView::CmdMailSend},

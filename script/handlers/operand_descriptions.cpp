@@ -3,6 +3,7 @@
 #include "shell/runtime_view.h"
 
 #include "base/translate.h"
+#include "comm/net/url.h"
 #include "data/db/locked_database.h"
 #include "forms/model/form.h"
 #include "platform/literals.h"
@@ -42,7 +43,7 @@ public:
 
     QString OfObject() const {
         if (m_operand.IsConstant())
-            return Format(u"'%s'", m_operand.GetName());
+            return Format(u"'%s'", MaskUrlPassword(m_operand.GetName()));
         switch (m_operand.GetKind()) {
         case OperandKind::Component: return OfComponent();
         case OperandKind::Variable: return OfVariable();
@@ -111,7 +112,7 @@ private:
     QString OfVariable() const {
         const CVariable* variable = m_configuration.GetVariables().Find(m_id);
         const QString value = m_withValue
-                                  ? Format(u", value='%s'", variable ? variable->value : QString())
+                                  ? Format(u", value='%s'", variable ? MaskUrlPassword(variable->value) : QString())
                                   : QString();
         return variable ? Format(u"%s('%s')[id=%d%s]", m_kind, variable->name, m_id, value)
                         : Missing(u"не найдена", value);
@@ -211,7 +212,7 @@ private:
 
     std::optional<QString> Read() const {
         QString text;
-        return m_view.GetOperandValue(m_operand, text) ? std::optional(text) : std::nullopt;
+        return m_view.GetOperandValue(m_operand, text) ? std::optional(MaskUrlPassword(text)) : std::nullopt;
     }
 
     Result ErrorCode() const { return m_view.GetScriptState().GetError().GetCode(); }

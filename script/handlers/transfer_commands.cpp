@@ -198,7 +198,7 @@ bool CRuntimeView::CmdDictionaryImportNevko(CCommandCall& call) {
     const NevkoOutcome outcome =
         RunInWindow<CNevkoWindow>(*this, [&](auto& window) { return loader.Load(window); });
     if (outcome.attempted)
-        RefreshBoundComponents(kNoDictionary, /*redraw=*/true);
+        RefreshBoundComponents(kEveryDictionary, /*redraw=*/true);
     loader.ReportErrors(ErrorListOver(*this));
     if (!outcome.resultText.isEmpty())
         return call.FailWithMessage(RESULT_SILENT_FILE_ERROR, outcome.resultText);

@@ -135,14 +135,6 @@ void CStateDialog::SetSecondPos(int64_t position) {
     Control<CProgressStatic>(kSecondBarId).SetPosAndPaint(position);
 }
 
-void CStateDialog::SaveSecondText() {
-    m_savedText = GetText(kSecondTextId);
-}
-
-void CStateDialog::RestoreSecondText() {
-    SetSecondText(m_savedText);
-}
-
 CErrorListDialog::CErrorListDialog(const QStringList& lines)
     : CDialog(nullptr, kStandardScreen, Translate(u"Список ошибок"), kErrorListControls) {
     QStringList shown;

@@ -50,11 +50,6 @@ public:
     void SetSecondTotal(int64_t total);
     void SetFirstPos(int64_t position);
     void SetSecondPos(int64_t position);
-    void SaveSecondText();
-    void RestoreSecondText();
-
-private:
-    QString m_savedText;
 };
 
 /// The first 200 error lines of an import, for RunModalDialog. Only its button closes it.

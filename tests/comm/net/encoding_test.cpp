@@ -30,6 +30,7 @@ TEST(Url, IsSplitIntoItsParts) {
 
 TEST(Url, OnlyThePasswordIsMasked) {
     EXPECT_EQ(MaskUrlPassword(u"ftp://me:p/w@h/me:x"), u"ftp://me:***@h/me:x"_s);
+    EXPECT_EQ(MaskUrlPassword(u"me@h"), u"me@h"_s);
     EXPECT_EQ(MaskUrlPassword(u"http://pw@h"), u"http://***@h"_s);
     EXPECT_EQ(MaskUrlPassword(u"http://h/p?m=a:b@c"), u"http://h/p?m=a:b@c"_s);
 }
