@@ -111,9 +111,10 @@ private:
 
     QString OfVariable() const {
         const CVariable* variable = m_configuration.GetVariables().Find(m_id);
-        const QString value = m_withValue
-                                  ? Format(u", value='%s'", variable ? MaskUrlPassword(variable->value) : QString())
-                                  : QString();
+        const QString value =
+            m_withValue
+                ? Format(u", value='%s'", variable ? MaskUrlPassword(variable->value) : QString())
+                : QString();
         return variable ? Format(u"%s('%s')[id=%d%s]", m_kind, variable->name, m_id, value)
                         : Missing(u"не найдена", value);
     }
@@ -212,7 +213,8 @@ private:
 
     std::optional<QString> Read() const {
         QString text;
-        return m_view.GetOperandValue(m_operand, text) ? std::optional(MaskUrlPassword(text)) : std::nullopt;
+        return m_view.GetOperandValue(m_operand, text) ? std::optional(MaskUrlPassword(text))
+                                                       : std::nullopt;
     }
 
     Result ErrorCode() const { return m_view.GetScriptState().GetError().GetCode(); }

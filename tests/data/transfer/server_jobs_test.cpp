@@ -1,0 +1,237 @@
+#include "data/transfer/dict_importer.h"
+#include "data/transfer/ftp_jobs.h"
+#include "data/transfer/http_jobs.h"
+#include "tests/data/transfer/transfer_fixture.h"
+#include "tests/support/servers.h"
+
+#include <filesystem>
+
+namespace ks::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::MatchesRegex;
+
+using Importer = Transfer;
+
+TEST_F(Importer, RowsComeOutTheSameWhereverThePiecesEnd) {
+    const std::string stream =
+        "a<<>skip<>1<>\r\nno field\r\nb" + std::string(13000, 'x') + "<><>2<>extra<>\n3.2%<><>3";
+    for (const size_t pieceSize : {size_t{1}, size_t{7}, stream.size()}) {
+        ASSERT_EQ(db->Clear(kGoods), RESULT_OK);
+        CDictImporter importer(*db, kGoods, "<>", {0, -1, 1}, CDictImporter::Decoding::Percent);
+        for (size_t start = 0; start < stream.size(); start += pieceSize)
+            ASSERT_EQ(importer.Feed(std::string_view(stream).substr(start, pieceSize)), RESULT_OK);
+        EXPECT_EQ(importer.GetRowCount(), 2);
+        EXPECT_EQ(importer.Finish(importer.FeedEnd()), RESULT_OK);
+        EXPECT_THAT(Rows(),
+                    ElementsAre(u"a<;1;0.00", u"bxxxxxxxxxxxxxxxxxxx;2;0.00", u"3.2%;0;0.00"));
+    }
+}
+
+TEST_F(Importer, EveryThousandRowsAreStoredAndAFailedCommitIsTheResult) {
+    CDictImporter importer(*db, kGoods, ";", {0, 1, 2}, CDictImporter::Decoding::None);
+    ASSERT_EQ(importer.Feed(Lines(0, 2500)), RESULT_OK);
+    // Were the PC let in now, the commit would be refused.
+    std::thread([this] { EXPECT_EQ(db->LockExclusive(), RESULT_DATABASE_LOCKED); }).join();
+    FailCommits();
+    EXPECT_EQ(importer.Finish(RESULT_OK), RESULT_FATAL_DATABASE_ERROR);
+    SetStorageFault({});
+    EXPECT_EQ(Rows().size(), 2000);
+    ExpectDatabaseReleased();
+}
+
+class FtpJobs : public Transfer {
+protected:
+    template <typename Job>
+    Result Run(QStringView name = u"goods.txt") {
+        file.path = server.Url(name);
+        return Job(*db, file, {60s, passive}).Run(progress);
+    }
+
+    [[nodiscard]] bool HasFlag() const { return std::filesystem::exists(server.File("ready")); }
+
+    FtpServer server;
+    DelimitedFile file{kGoods, {}, server.Url(u"ready"), ";"};
+    bool passive = true;
+};
+
+TEST_F(FtpJobs, ExportThenImportRestoresTheRecordsInBothModes) {
+    file.columnMap = u"2;;1"_s;
+    file.separator = "|";
+    for (const bool mode : {true, false}) {
+        passive = mode;
+        Add({u"Чай;3;0", u"a%3B;4;0"});
+        ASSERT_EQ(Run<CFtpExportJob>(), RESULT_OK);
+        EXPECT_EQ(ReadHostFile(server.File("goods.txt")), WideToAnsi(u"3||Чай|\r\n4||a%3B|\r\n"));
+        EXPECT_TRUE(HasFlag());
+        EXPECT_EQ(ReadHostFile(server.File("ready")), "");
+
+        ASSERT_EQ(db->Clear(kGoods), RESULT_OK);
+        EXPECT_EQ(Run<CFtpImportJob>(), RESULT_OK);
+        EXPECT_THAT(Rows(), ElementsAre(u"Чай;3;0.00", u"a%3B;4;0.00"));
+        EXPECT_FALSE(HasFlag());
+
+        ASSERT_EQ(db->Clear(kGoods), RESULT_OK);
+        EXPECT_EQ(Run<CFtpImportJob>(), RESULT_FLAG_FILE_NOT_FOUND);
+        EXPECT_THAT(Rows(), IsEmpty());
+    }
+}
+
+TEST_F(FtpJobs, AnExportTouchesNothingUntilItCanReadAndFlagsOnlyAConfirmedFile) {
+    AddMany(2000);
+    WriteHostFile(server.File("ready"), "");
+    LockFromAnotherThread();
+    EXPECT_EQ(Run<CFtpExportJob>(), RESULT_DATABASE_LOCKED);
+    db->ForceUnlockExclusive();
+    file.columnMap = u"4"_s;
+    EXPECT_EQ(Run<CFtpExportJob>(), RESULT_NO_SUCH_FIELD);
+    EXPECT_THAT(server.Commands(), IsEmpty());
+
+    file.columnMap.clear();
+    EXPECT_EQ(Run<CFtpExportJob>(u"goods.full"), ERROR_INTERNET_EXTENDED_ERROR);
+    EXPECT_FALSE(HasFlag());
+    EXPECT_EQ(Run<CFtpExportJob>(), RESULT_OK);
+    EXPECT_EQ(ReadHostFile(server.File("goods.txt")), Lines(0, 2000));
+    EXPECT_EQ(progress.texts.last(), u"Выгрузка справочника ID = 3");
+}
+
+TEST_F(FtpJobs, OnlyACompleteDownloadSucceedsAndTakesItsUnfinishedLastRow) {
+    file.flagPath.clear();
+    for (const char* name : {"goods.cut", "goods.nosize"})
+        WriteHostFile(server.File(name), Lines(0, 1500) + "last;1;");
+    EXPECT_EQ(Run<CFtpImportJob>(u"goods.cut"), RESULT_FILE_UNAVAILABLE);
+    EXPECT_EQ(Rows().size(), 1500);
+    ExpectDatabaseReleased();
+    EXPECT_EQ(Run<CFtpImportJob>(u"goods.nosize"), RESULT_OK);
+    EXPECT_EQ(Rows().size(), 1501);
+    EXPECT_EQ(Run<CFtpImportJob>(u"missing"), ERROR_INTERNET_EXTENDED_ERROR);
+    file.dictionaryId = 99;
+    EXPECT_EQ(Run<CFtpImportJob>(u"goods.nosize"), RESULT_NO_SUCH_DICTIONARY);
+}
+
+class HttpJobs : public Transfer {
+protected:
+    template <typename Job>
+    Result Run(const std::vector<std::string>& replies) {
+        for (const std::string& reply : replies)
+            server.Queue(reply);
+        const size_t before = server.Requests().size();
+        Job job(*db, transfer);
+        const Result result = job.Run(progress);
+        resultText = job.GetResultText();
+        RecordRequests(before);
+        return result;
+    }
+
+    HttpServer server;
+    HttpTransfer transfer{kGoods, server.Url(), {}, 60s, u"user=Иван П"_s, u"T1"_s};
+    QString resultText;
+    /// Of the last run, with "*" for its session id.
+    std::vector<std::string> requests;
+
+private:
+    void RecordRequests(size_t first) {
+        constexpr std::string_view kName = "KSSessionID=";
+        constexpr size_t kIdLength = 36;
+        const std::string earlierId = std::exchange(m_sessionId, {});
+        const std::vector<HttpServer::Request> all = server.Requests();
+        requests.clear();
+        for (const HttpServer::Request& request : std::span(all).subspan(first)) {
+            std::string body = request.body;
+            const size_t start = body.find(kName) + kName.size();
+            if (m_sessionId.empty())
+                m_sessionId = body.substr(start, kIdLength);
+            EXPECT_EQ(request.method, "POST");
+            EXPECT_EQ(body.substr(start, kIdLength), m_sessionId);
+            EXPECT_THAT(m_sessionId, MatchesRegex("[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}"));
+            EXPECT_NE(m_sessionId, earlierId);
+            requests.push_back(body.replace(start, kIdLength, "*"));
+        }
+    }
+
+    std::string m_sessionId;
+};
+
+const std::string kOk = "KSResult=OK";
+
+TEST_F(HttpJobs, ExportAnnouncesTheRecordsAndSendsThemEncodedTwice) {
+    const auto announcement = [](QStringView count) {
+        return WideToAnsi(u"KSOpCode=OpExpDataInit&KSSessionID=*&KSDeviceID=T1&KSTblId=3"
+                          u"&KSRecCount=%1&KSFileds=1;-1;0;&user=Иван П"_s.arg(count));
+    };
+    transfer.fieldList = u"2;;1"_s;
+    EXPECT_EQ(Run<CHttpExportJob>({kOk}), RESULT_OK);
+    EXPECT_THAT(requests, ElementsAre(announcement(u"0")));
+
+    ASSERT_EQ(db->SetFieldText(kGoods, 0, "a;b"), RESULT_OK);
+    Add({u"-;1;0", u"Чай 5%;2;0", u"c&d;3;0"});
+    EXPECT_EQ(Run<CHttpExportJob>({kOk, kOk}), RESULT_OK);
+    EXPECT_THAT(requests,
+                ElementsAre(announcement(u"3"),
+                            WideToAnsi(u"KSOpCode=OpExpData&KSSessionID=*&KSFirstRec=0"
+                                       u"&KSRecCount=3&KSLastExp=1&KSData=1;;a%253Bb;%0D%0A"
+                                       u"2;;Чай%205%25;%0D%0A3;;c%26d;%0D%0A")));
+}
+
+TEST_F(HttpJobs, ABlockEndsWithTheRowThatFillsItAndARefusalEndsTheExport) {
+    // Rows of 8 bytes fill two blocks exactly.
+    AddMany(3000);
+    transfer.fieldList = u"3;;"_s;
+    EXPECT_EQ(Run<CHttpExportJob>({kOk, kOk, kOk}), RESULT_OK);
+    EXPECT_THAT(requests,
+                ElementsAre(testing::_, testing::HasSubstr("&KSFirstRec=0&KSRecCount=1500&KSData="),
+                            testing::HasSubstr("&KSFirstRec=1500&KSRecCount=1500&KSLastExp=1&")));
+
+    EXPECT_EQ(Run<CHttpExportJob>({kOk, "KSResult=ERR%CD%E5%F2"}), RESULT_INVALID_REPLY);
+    EXPECT_EQ(resultText, u"Нет");
+    EXPECT_EQ(requests.size(), 2U);
+}
+
+TEST_F(HttpJobs, ImportAsksForBlocksUntilItHasAllRows) {
+    Add({u"7;0;9", u"short;1;9", u"kept;1;9"});
+    ASSERT_EQ(Find(0, "short"), RESULT_OK);
+    const std::string block = kOk + "&KSRecCount=1&KSData=";
+    EXPECT_EQ(Run<CHttpImportJob>({kOk + "&KSRecCount=2500", block + Lines(0, 1200) + "1200;12",
+                                   block + "short;5;%0D%0Aa%253Bb;%0A" + Lines(1200, 1298)}),
+              RESULT_OK);
+    EXPECT_THAT(requests, ElementsAre("KSOpCode=OpImpDataInit&KSDeviceID=T1&KSTblId=3&KSRecCount=3"
+                                      "&KSFields=0;1;2;&KSSessionID=*",
+                                      "KSOpCode=OpImpData&KSFirstRec=0&KSSessionID=*",
+                                      "KSOpCode=OpImpData&KSFirstRec=1200&KSSessionID=*"));
+    const QStringList rows = Rows();
+    EXPECT_EQ(rows.size(), 2501);
+    EXPECT_THAT(rows, testing::IsSupersetOf({u"7;7;0.50"_s, u"short;5;9.00"_s, u"kept;1;9.00"_s,
+                                             u"a;b;0;0.00"_s, u"1200;1200;0.50"_s}));
+    EXPECT_EQ(Current(), "short");
+
+    EXPECT_EQ(Run<CHttpImportJob>({kOk + "&KSRecCount=0"}), RESULT_OK);
+    EXPECT_EQ(requests.size(), 1U);
+}
+
+TEST_F(HttpJobs, ABadReplyIsNamedAndTheRowsBeforeItStay) {
+    const std::pair<std::string, QStringView> cases[] = {
+        {"KSResult=ERRNo access", u"No access"},
+        {"KSResult=NO", u""},
+        {"", u"Отсутствует параметр KSResult."},
+        {kOk, u"Отсутствует параметр KSRecCount."},
+        {kOk + "&KSRecCount=0&KSData=b;\n", u"Недопустимое значение параметра KSRecCount."},
+        {kOk + "&KSRecCount=1", u"Отсутствует параметр KSData."},
+        {kOk + "&KSRecCount=1&KSData=b;1", u"Недопустимое значение параметра KSRecCount."},
+    };
+    for (const auto& [reply, text] : cases) {
+        SCOPED_TRACE(reply);
+        EXPECT_EQ(
+            Run<CHttpImportJob>({kOk + "&KSRecCount=2", kOk + "&KSRecCount=1&KSData=a;\n", reply}),
+            RESULT_INVALID_REPLY);
+        EXPECT_EQ(resultText, text.toString());
+        EXPECT_THAT(Rows(), ElementsAre(u"a;0;0.00"));
+        ExpectDatabaseReleased();
+    }
+    EXPECT_EQ(Run<CHttpExportJob>({}), RESULT_INVALID_REPLY);
+    EXPECT_EQ(resultText, u"404");
+}
+
+} // namespace
+} // namespace ks::test
