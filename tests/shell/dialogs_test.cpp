@@ -114,6 +114,27 @@ TEST_F(Dialogs, InnerBoxLeavesTheOuterOneModalAndFocused) {
     EXPECT_EQ(Focused(), CMainMenuDialog::kExitId);
 }
 
+TEST_F(Dialogs, ErrorBoxSilencesTheScriptsTimersAndAPlainBoxDoesNot) {
+    using namespace builder;
+    CConfigBuilder config;
+    CFormBuilder& form = config.Form(1);
+    form.Button(1, "").On("ПриНажатии", {{"Вычислить", Var(1), "+", Var(1), 1}});
+    form.On("ПриОткрытии", {{"ТаймерЗапустить", Var(2), 10'000, Macro(1, "ПриНажатии")}});
+    Start(config);
+    const auto ticksAfterAPeriod = [&] {
+        Advance(10s);
+        return Variable(1).toDouble();
+    };
+
+    Run([] { ShowErrorBox("Стоп"); });
+    EXPECT_EQ(ticksAfterAPeriod(), 0);
+    Answer();
+    EXPECT_EQ(ticksAfterAPeriod(), 1);
+    Run([] { ShowMessageBox("Стоп"); });
+    EXPECT_EQ(ticksAfterAPeriod(), 2);
+    Answer();
+}
+
 TEST_F(Dialogs, AbortDialogEndsByPollTimeOutOrUser) {
     bool isOver = false;
     const auto wait = [&] {
