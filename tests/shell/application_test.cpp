@@ -143,6 +143,7 @@ TEST_F(Application, PasswordGuardsLoadingAConfiguration) {
 
 TEST_F(Application, UnreadableSettingsAreReportedAndNeverOverwritten) {
     const std::string original = "[Common]\r\nHideKeyboard = 1\r\n";
+    settings = {}; // So that Launch leaves the file alone.
     folder.Write(kSettingsFile, original);
     platform::SetFileFault([](platform::FileOperation, const std::string& path) {
         return path.ends_with("KS.ini") ? ERROR_ACCESS_DENIED : ERROR_SUCCESS;
