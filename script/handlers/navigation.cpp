@@ -103,7 +103,6 @@ bool CRuntimeView::CheckFormPassword(const CForm& form) {
 
     CPasswordDialog dialog(
         Format(u"%s\n'%s'", Translate(u"Введите пароль для формы"), form.GetCaption()));
-    dialog.SetCaption(form.GetCaption());
     const int button = dialog.DoModal();
     platform::Sleep(kPasswordPause);
     platform::DrainInputMessages();
