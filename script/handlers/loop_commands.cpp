@@ -60,20 +60,23 @@ public:
 
 private:
     bool StepDictionary() {
+        const bool done = m_frame.counter >= m_frame.limit;
+        if (!done && !m_call.WriteOptional(kIteration, m_frame.counter + 1))
+            return false;
+        // Asked for only now: a write to a field reloads tables, whose lists may stop everything.
         CLockedDatabase* database = m_call.Database();
         if (!database)
             return false;
         const int id = m_call.Int(kDictionary);
         const COperand dictionary(OperandKind::Dictionary, id);
-        if (m_frame.counter >= m_frame.limit) {
+        if (done) {
             const Result result = MoveToPosition(*database, id, m_frame.savedRecord);
             m_view.ReloadDictionaryLists(id, /*redraw=*/false);
             return m_call.Check(result, dictionary) && Leave();
         }
 
         int position = -1;
-        if (!m_call.WriteOptional(kIteration, m_frame.counter + 1) ||
-            !m_call.Check(database->MoveBy(id, 1, position), dictionary))
+        if (!m_call.Check(database->MoveBy(id, 1, position), dictionary))
             return false;
         ++m_frame.counter;
         if (CUserLog* log = m_call.Log())
