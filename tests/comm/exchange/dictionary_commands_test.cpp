@@ -1,9 +1,9 @@
 #include "base/code_pages.h"
 #include "base/messages.h"
+#include "base/text.h"
 #include "data/db/engine_files.h"
 #include "tests/comm/exchange/exchange_fixture.h"
-
-#include <sqlite3.h>
+#include "tests/support/database_file.h"
 
 #include <cerrno>
 
@@ -25,20 +25,8 @@ protected:
         SetStorageFault(nullptr);
     }
 
-    /// The first column of a query's first row, as stock SQLite reads it from a copy of the file.
     std::string QueryFile(const char* sql) {
-        std::string bytes = terminal.Read(u"\\KSDB\\data.ksdb");
-        WriteHostFile(terminal.Host("copy"), bytes.replace(0, 15, "SQLite format 3"));
-        std::string answer;
-        const auto keep = [](void* target, int, char** columns, char**) {
-            *static_cast<std::string*>(target) = columns[0] ? columns[0] : "";
-            return 1;
-        };
-        sqlite3* copy = nullptr;
-        sqlite3_open(terminal.Host("copy").c_str(), &copy);
-        sqlite3_exec(copy, sql, keep, &answer, nullptr);
-        sqlite3_close(copy);
-        return answer;
+        return std::string(TrimRightA(QueryDatabaseFile(terminal, sql), "\n"));
     }
 
     void BeginImport(int count, int flags = 0) {

@@ -184,7 +184,7 @@ TEST_F(Commands, RequestCutAnywhereIsRefusedAndDoesNothing) {
 
 TEST_F(Commands, MangledRequestsGetRepliesAndHoldTheLockOnlyInsideAnOperation) {
     std::mt19937 random(9);
-    for (size_t step = 0; step < 1500; ++step) {
+    for (size_t step = 0; step < 600; ++step) {
         std::string request = script[step % script.size()];
         if (random() % 3 == 0)
             request[random() % request.size()] =

@@ -5,6 +5,7 @@
 #include "data/db/locked_database.h"
 #include "platform/files.h"
 #include "platform/literals.h"
+#include "tests/support/database_file.h"
 #include "tests/support/host.h"
 #include "tests/support/terminal_folder.h"
 
@@ -106,11 +107,7 @@ protected:
         return db->SetFilter(kGoods, field, WideToAnsi(value), kind, applyNow, requeried);
     }
 
-    /// What the engine's own shell answers on a copy of the file with the engine's header.
-    std::string Sql(const std::string& sql) {
-        WriteHostFile(folder.Host("copy"), folder.Read(kFile).replace(0, 15, "SQLite format 3"));
-        return RunTool({"sqlite3", folder.Host("copy"), sql}).output;
-    }
+    std::string Sql(const std::string& sql) { return QueryDatabaseFile(folder, sql, kFile); }
 
     TerminalFolder folder;
     QStringList messages;
