@@ -128,7 +128,8 @@ void CRuntimeView::SetFocusToComponent(int componentId) {
 
 void CRuntimeView::RestoreFocus() {
     const CComponent* focused = m_configuration.GetFocusedComponent();
-    if (focused && focused->GetControl() && !HasFocus(*focused))
+    if (focused && focused->GetForm() == GetLiveForm() && focused->GetControl() &&
+        !HasFocus(*focused))
         focused->GetControl()->SetFocus();
 }
 

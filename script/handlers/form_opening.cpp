@@ -1,14 +1,25 @@
 // How a form of the configuration comes up once GoToForm has admitted the switch.
 
+#include "base/messages.h"
 #include "comm/exchange/exchange_session.h"
-#include "forms/controls/control.h"
+#include "forms/form_host.h"
 #include "forms/form_wnd.h"
 #include "forms/model/form.h"
 #include "shell/kiosk.h"
 #include "shell/runtime_view.h"
-#include "shell/view_form_host.h"
 
 namespace ks {
+namespace {
+
+/// They name a component by its id alone, which the next form may give to another.
+void DropControlMessages(WindowHandle view) {
+    for (const uint32_t number :
+         {WM_KS_COMPONENT_CLICK, WM_KS_COMPONENT_DBLCLICK, WM_KS_COMPONENT_LEAVE, WM_KS_ENTER_KEY,
+          WM_KS_TABLE_SELECT, WM_KS_LIST_CHANGED, WM_KS_EDIT_CHANGED, WM_KS_CHECK_CHANGED})
+        platform::RemoveMessages(view, number, number);
+}
+
+} // namespace
 
 void CRuntimeView::SwitchToForm(CForm& form, FormSwitch mode, bool returning) {
     CForm* oldForm = GetCurrentForm();
@@ -20,6 +31,8 @@ void CRuntimeView::SwitchToForm(CForm& form, FormSwitch mode, bool returning) {
         form.SetReturnTarget(oldScreenId);
     }
 
+    if (&form != oldForm)
+        DropControlMessages(Handle());
     const bool isNew = !form.GetWindow();
     m_configuration.SetCurrentForm(&form);
     m_configuration.SetScreenId(form.GetId());

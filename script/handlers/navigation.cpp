@@ -39,6 +39,8 @@ bool CRuntimeView::GoToForm(int target, FormSwitch mode, bool returning) {
     const std::optional<int> id = ResolveTarget(target);
     if (!id)
         return false;
+    // Drops the taps that piled up, which were meant for the old form.
+    platform::ProcessPaintEvents();
     if (!CanLeaveCurrentForm(*id, mode))
         return FailSwitch(RESULT_NON_MODAL_FROM_MODAL);
     CScreenDialog* screen = FindScreen(*id);

@@ -16,8 +16,8 @@ using testing::ElementsAre;
 enum { kSeen = 1 };
 enum { kCode = 1, kValue, kButton };
 
-/// The script tells the test how far it has come by making files, and what it saw by adding records.
-/// Those are read by running the configuration once more, inside the test.
+/// The script tells the test how far it has come by making files, and what it saw by adding
+/// records. Those are read by running the configuration once more, inside the test.
 class Executable : public Terminal {
 protected:
     Executable() {
@@ -55,9 +55,9 @@ protected:
     CFormBuilder& form = config.Form(1, "Подсчёт").Focus(kCode);
 
 private:
-    const int m_record =
-        config.Procedure("Записать", {"Значение"},
-                         {{"СтрокаКопировать", Component(kValue), Param(0)}, {"ЗаписьДобавить", kSeen}});
+    const int m_record = config.Procedure(
+        "Записать", {"Значение"},
+        {{"СтрокаКопировать", Component(kValue), Param(0)}, {"ЗаписьДобавить", kSeen}});
 };
 
 TEST_F(Executable, CountsScansInOrderWhileTheScannerIsOnAndKeepsThemWhenKilled) {
@@ -139,8 +139,10 @@ TEST_F(Executable, TakesABurstOfRealKeysInOrder) {
     display.Run({"setxkbmap", "ru"});
     Program program(folder, BinaryPath("KS"), {"/a"}, display.Environment());
     ASSERT_TRUE(Signals("ready") && display.WaitForFocus("KSCE")) << program.Errors();
-    for (const char* text : {"12345\n", "12345\n", "Съешь ещё\n"})
+    for (const char* text : {"12345", "12345", "Съешь ещё"}) {
         display.Run({"xdotool", "type", "--delay", "0", text});
+        display.Run({"xdotool", "key", "Return"});
+    }
     ASSERT_TRUE(Signals("3")) << program.Errors();
     program.terminate();
     ASSERT_EQ(program.WaitForExit(), 0) << program.Errors();

@@ -117,7 +117,7 @@ protected:
         form.Picture(kPhoto).Bind(kGoods, 4).Set(kPictureSourceTag, {PICTURE_SOURCE_FIELD});
         form.Edit(kNote).DefaultText("заметка");
         form.Table(kTable, kGoods, {{"Имя", 0}})
-            .At(0, 220, 240, 100)
+            .At(0, 232, 240, 88)
             .On("ПриИзменении", {Trace(Component(kName))})
             .On("ПриДвойномЩелчке", {Trace("twice")});
     }

@@ -90,8 +90,8 @@ TEST_F(Input, ABurstLosesNothingWhileTheScriptMovesTheFocus) {
 }
 
 TEST_F(Input, NeitherKeysNorScansReachAFormUnderABox) {
-    form.On("ПриНажатииКнопки", {Trace(SystemVar("НажатаяКлавиша")),
-                                 Trace(SystemVar("РежимКлавиатуры"))});
+    form.On("ПриНажатииКнопки",
+            {Trace(SystemVar("НажатаяКлавиша")), Trace(SystemVar("РежимКлавиатуры"))});
     form.Edit(kCode).On("ПриСканировании", {Trace(scanned), {"Сообщение", "Не найден"}});
     Start(config);
     Type("5a");

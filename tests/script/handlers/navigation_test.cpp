@@ -1,3 +1,4 @@
+#include "base/messages.h"
 #include "comm/exchange/exchange_session.h"
 #include "forms/form_wnd.h"
 #include "forms/model/form.h"
@@ -252,6 +253,35 @@ TEST_F(Navigation, APasswordMayComeFromAVariable) {
     Type("Ab");
     Click(IDOK);
     ExpectOn(kB);
+}
+
+TEST_F(Navigation, ASecondTapDoesNotPressTheNextFormsButton) {
+    const int openB = AddList({{"ФормаОткрыть", kB}});
+    forms[kB]->Button(openB, "Удалить").On("ПриНажатии", {Trace("never")});
+    Start(config);
+    for (int tap = 0; tap < 2; ++tap)
+        platform::PostMessage(View().Handle(), WM_KS_COMPONENT_CLICK, openB);
+    Settle();
+    ExpectOn(kB);
+    EXPECT_EQ(TakeTraces(), "");
+}
+
+TEST_F(Navigation, AListThatOutlivesItsFormFindsNoComponents) {
+    const int about = config.Procedure("О программе", {}, {{"ФормаОткрыть", SCREEN_ABOUT}});
+    const int list = Step({Call(about),
+                           {"ФокусУстановить", kEdit},
+                           {"КомпонентСледующий"},
+                           {"ФормаОбновить", -1},
+                           {"ФормаОчистить", -1},
+                           Trace(SystemVar("КодОшибки")),
+                           {"КомпонентЗаблокировать", -1, "Недоступен"}});
+    form.Focus(kEdit);
+    Start(config);
+    EXPECT_EQ(RunList(list), "-512 #-501");
+    Answer();
+    ASSERT_EQ(ScreenId(), SCREEN_ABOUT);
+    Press(Qt::Key_Return);
+    EXPECT_EQ(ScreenId(), SCREEN_MAIN_MENU) << "The hidden form must not take the keys";
 }
 
 TEST_F(Navigation, TimersEndWithTheirForm) {

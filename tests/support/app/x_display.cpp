@@ -32,8 +32,9 @@ std::string XDisplay::Run(std::vector<std::string> command) const {
 }
 
 bool XDisplay::WaitForFocus(const std::string& title) const {
-    return WaitUntil(
-        [&] { return Run({"xdotool", "getwindowfocus", "getwindowname"}) == title + '\n'; });
+    return WaitUntil([&] {
+        return Run({"xdotool", "getwindowfocus", "getwindowname"}) == title + '\n';
+    });
 }
 
 } // namespace ks::test
