@@ -428,7 +428,6 @@ private:
     using CommandHandler = bool (CRuntimeView::*)(CCommandCall& call);
 
     [[nodiscard]] static CommandHandler FindCommandHandler(CommandId id);
-    bool CmdUnbound(CCommandCall& call);
 
     // Calculation: calculation_commands.cpp
     bool CmdCalculate(CCommandCall& call);

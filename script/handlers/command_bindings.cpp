@@ -2,9 +2,10 @@
 
 #include "shell/runtime_view.h"
 
-#include "script/handlers/command_call.h"
+#include "script/model/command_table.h"
 
 #include <array>
+#include <iterator>
 
 namespace ks {
 
@@ -152,20 +153,17 @@ CRuntimeView::CommandHandler CRuntimeView::FindCommandHandler(CommandId id) {
         {COMMAND_HTTP_SEND_REQUEST, &CRuntimeView::CmdHttpSendRequest},
     };
 
+    static_assert(std::size(kBindings) == kCommandCount, "every command has its handler");
+
     constexpr int kFirstId = COMMAND_RECORD_ADD;
     constexpr int kLastId = COMMAND_CALL_PROCEDURE;
     static constexpr auto kHandlersById = [] {
         std::array<CommandHandler, kLastId - kFirstId + 1> handlers{};
-        handlers.fill(&CRuntimeView::CmdUnbound);
         for (const Binding& binding : kBindings)
             handlers[binding.id - kFirstId] = binding.handler;
         return handlers;
     }();
     return kHandlersById[id - kFirstId];
-}
-
-bool CRuntimeView::CmdUnbound(CCommandCall& call) {
-    return call.Fail(RESULT_FATAL_ERROR);
 }
 
 } // namespace ks

@@ -206,6 +206,7 @@ constexpr CommandInfo kCommands[] = {
 };
 // clang-format on
 
+static_assert(std::size(kCommands) == kCommandCount);
 static_assert(std::ranges::is_sorted(kCommands, {}, &CommandInfo::id));
 
 } // namespace

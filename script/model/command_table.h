@@ -4,6 +4,7 @@
 
 #include <QStringView>
 
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <span>
@@ -133,6 +134,8 @@ struct CommandInfo {
     /// In the order in which the file stores them and the handler asks for them.
     std::initializer_list<ArgumentDescriptor> arguments;
 };
+
+inline constexpr std::size_t kCommandCount = 102;
 
 /// Every command, by ascending id. The rows live as long as the program.
 [[nodiscard]] std::span<const CommandInfo> CommandTable();
