@@ -3,6 +3,7 @@
 #include "comm/exchange/exchange_link.h"
 #include "comm/exchange/pc_commands.h"
 
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -15,7 +16,9 @@ public:
 
     void Close(Radio) override {}
     bool IsOpen() const override { return true; }
-    void WaitForData(platform::CDeadline, Milliseconds, const platform::CEvent*) override {}
+    void WaitForData(platform::CDeadline, Milliseconds, const platform::CEvent*) override {
+        onWait();
+    }
     void Pause(platform::CDeadline) override {}
 
     Result Read(std::span<char> buffer, size_t& count) override {
@@ -34,6 +37,8 @@ public:
     std::string output;
     size_t writeLimit = SIZE_MAX;
     int opens = 0;
+    /// Runs in place of a wait for data.
+    std::function<void()> onWait = [] {};
 
 private:
     Result Connect() override {
