@@ -110,17 +110,17 @@ private:
         AddMenuButtons(menu, showTotals);
 
         menu.On("ПриОткрытии", {
-            {"КоличествоСтрок", kGoods, Var(kNumber)},
-            {"Если", "==", "Целые числа", Var(kNumber), 0},
-            {"СправочникЗагрузить", kGoods, kGoodsFile, ";"},
-            {"КонецЕсли"},
-            showTotals,
-        });
+                                   {"КоличествоСтрок", kGoods, Var(kNumber)},
+                                   {"Если", "==", "Целые числа", Var(kNumber), 0},
+                                   {"СправочникЗагрузить", kGoods, kGoodsFile, ";"},
+                                   {"КонецЕсли"},
+                                   showTotals,
+                               });
         // A scan at the menu starts the count, and is counted.
         menu.On("ПриСканировании", {
-            Copy(Var(kScanned), SystemVar("СосканированноеЗначение")),
-            {"ФормаОткрыть", kCountForm},
-        });
+                                       Copy(Var(kScanned), SystemVar("СосканированноеЗначение")),
+                                       {"ФормаОткрыть", kCountForm},
+                                   });
     }
 
     void AddTotal(CFormBuilder& menu, int column, int id, const std::string& caption) {
@@ -133,24 +133,31 @@ private:
 
     static void AddMenuButtons(CFormBuilder& menu, const Action& showTotals) {
         const auto button = [&](int id, const char* caption, int top) -> CComponentBuilder& {
-            return menu.Button(id, caption).At(kMargin, top, kWidth, 34).Background(kWhite).TextFont(Plain(14));
+            return menu.Button(id, caption)
+                .At(kMargin, top, kWidth, 34)
+                .Background(kWhite)
+                .TextFont(Plain(14));
         };
         button(kCountButton, "Считать товары", 146)
             .At(kMargin, 146, kWidth, 46)
             .Background(kGreen)
             .TextFont(Bold(16, kWhite))
             .On("ПриНажатии", {{"ФормаОткрыть", kCountForm}});
-        button(kExportButton, "Выгрузить в файл", 198).On("ПриНажатии", {
-            Export(),
-            {"СообщениеРасширенное", "Выгрузка", std::string("Пересчёт записан в ") + kCountFile, "ОК", "Информация"},
-        });
-        button(kRestartButton, "Начать заново", 238).On("ПриНажатии", {
-            Ask("Новый пересчёт", "Удалить все подсчитанные позиции?"),
-            IfAnsweredYes(),
-            {"ЗаписьУдалитьВсе", kCounted},
-            showTotals,
-            {"КонецЕсли"},
-        });
+        button(kExportButton, "Выгрузить в файл", 198)
+            .On("ПриНажатии",
+                {
+                    Export(),
+                    {"СообщениеРасширенное", "Выгрузка",
+                     std::string("Пересчёт записан в ") + kCountFile, "ОК", "Информация"},
+                });
+        button(kRestartButton, "Начать заново", 238)
+            .On("ПриНажатии", {
+                                  Ask("Новый пересчёт", "Удалить все подсчитанные позиции?"),
+                                  IfAnsweredYes(),
+                                  {"ЗаписьУдалитьВсе", kCounted},
+                                  showTotals,
+                                  {"КонецЕсли"},
+                              });
         button(kExitButton, "Выход", 278).On("ПриНажатии", {{"ПереходСистемноеМеню"}});
     }
 
@@ -171,21 +178,25 @@ private:
         AddTable(form).On("ПриИзменении", {showLine});
         AddLineButtons(form, showLine);
 
-        const Action takeScan = Call(m_config.Procedure("ПринятьШтрихкод", {}, {
-            {"Если", "==", "Строки", Var(kScanned), kExportBarcode},
-            Export(),
-            {"КомпонентСкрыть", kNotice, "Видим"},
-            Copy(Component(kCodeEdit), ""),
-            {"Иначе"},
-            {"Если", "!=", "Строки", Var(kScanned), ""},
-            Copy(Component(kCodeEdit), Var(kScanned)),
-            {"ЗаписьНайти", kCodeEdit},
-            {"КонецЕсли"},
-            {"КонецЕсли"},
-            Copy(Var(kScanned), ""),
-        }));
+        const Action takeScan =
+            Call(m_config.Procedure("ПринятьШтрихкод", {},
+                                    {
+                                        {"Если", "==", "Строки", Var(kScanned), kExportBarcode},
+                                        Export(),
+                                        {"КомпонентСкрыть", kNotice, "Видим"},
+                                        Copy(Component(kCodeEdit), ""),
+                                        {"Иначе"},
+                                        {"Если", "!=", "Строки", Var(kScanned), ""},
+                                        Copy(Component(kCodeEdit), Var(kScanned)),
+                                        {"ЗаписьНайти", kCodeEdit},
+                                        {"КонецЕсли"},
+                                        {"КонецЕсли"},
+                                        Copy(Var(kScanned), ""),
+                                    }));
         form.On("ПриОткрытии", {{"ЗаписьПоследняя", kCounted}, showLine, takeScan});
-        form.On("ПриСканировании", {Copy(Var(kScanned), SystemVar("СосканированноеЗначение")), takeScan, {"СобытиеОбработано"}});
+        form.On("ПриСканировании", {Copy(Var(kScanned), SystemVar("СосканированноеЗначение")),
+                                    takeScan,
+                                    {"СобытиеОбработано"}});
     }
 
     /// The card shows the current line. Returns the call that brings it up to date.
@@ -196,49 +207,63 @@ private:
         Label(form).At(kMargin, kTop, 4, kHeight).Background(kGreen);
         form.Label(kCardName, "").At(18, kTop + 4, 150, 32).TextFont(Bold(13)).Multiline();
         form.Label(kCardBarcode, "").At(18, kTop + 37, 150, 14).TextFont(Plain(11, kGrey));
-        form.Label(kCardQuantity, "").At(166, kTop + 11, 60, 32).TextFont(Bold(26, kGreen)).RightAligned();
+        form.Label(kCardQuantity, "")
+            .At(166, kTop + 11, 60, 32)
+            .TextFont(Bold(26, kGreen))
+            .RightAligned();
 
         // Banners over the card, not message boxes: the next scan must not wait for a tap.
+        // Their texts start with an empty line, which centres them.
         const auto banner = [&](int id, const char* text, uint32_t color) {
-            form.Label(id, text).At(kMargin, kTop, kWidth, kHeight).Background(color).TextFont(Bold(14, kWhite)).Multiline().Centered().Hidden();
+            form.Label(id, text)
+                .At(kMargin, kTop, kWidth, kHeight)
+                .Background(color)
+                .TextFont(Bold(14, kWhite))
+                .Multiline()
+                .Centered()
+                .Hidden();
         };
         banner(kAlert, "", kRed);
         banner(kNotice, "\nПересчёт выгружен", kGreen);
 
-        return Call(m_config.Procedure("ПоказатьПозицию", {}, {
-            Copy(Component(kCardName), Component(kLineName)),
-            Copy(Component(kCardBarcode), Component(kLineBarcode)),
-            Copy(Component(kCardQuantity), Component(kLineQuantity)),
-            {"Если", "==", "Строки", Component(kLineBarcode), ""},
-            Copy(Component(kCardName), "Сканируйте товар или наберите его код"),
-            {"КонецЕсли"},
-            {"КомпонентСкрыть", kAlert, "Скрыт"},
-            {"КомпонентСкрыть", kNotice, "Скрыт"},
-        }));
+        return Call(m_config.Procedure(
+            "ПоказатьПозицию", {},
+            {
+                Copy(Component(kCardName), Component(kLineName)),
+                Copy(Component(kCardBarcode), Component(kLineBarcode)),
+                Copy(Component(kCardQuantity), Component(kLineQuantity)),
+                {"Если", "==", "Строки", Component(kLineBarcode), ""},
+                Copy(Component(kCardName), "Сканируйте товар или наберите его код"),
+                {"КонецЕсли"},
+                {"КомпонентСкрыть", kAlert, "Скрыт"},
+                {"КомпонентСкрыть", kNotice, "Скрыт"},
+            }));
     }
 
     void AddCodeEdit(CFormBuilder& form, const Action& showLine) {
         Label(form, "Штрихкод").At(kMargin, 36, 64, 16).TextFont(Plain(12, kGrey));
         CComponentBuilder& code = form.Edit(kCodeEdit).At(74, 31, 158, 24).TextFont(Plain(14));
         code.Bind(kGoods, kBarcode).KeyboardMode(kEditSoftKeyboardOff);
-        code.On("ПриПоискеУспешном", {
-            Copy(Component(kLineBarcode), Component(kCodeEdit)),
-            Copy(Component(kLineName), Field(kGoods, kName)),
-            // Stays 0 unless the search finds a line.
-            Copy(Component(kLineQuantity), 0),
-            {"ЗаписьНайти", kLineBarcode},
-            {"Вычислить", Component(kLineQuantity), "+", Component(kLineQuantity), 1},
-            {"ЗаписьДобавитьИлиРедактировать", kCounted},
-            Copy(Component(kCodeEdit), ""),
-            showLine,
-        });
-        code.On("ПриПоискеНеудачном", {
-            {"Вычислить", Component(kAlert), "||", "Неизвестный штрихкод\n", Component(kCodeEdit)},
-            {"КомпонентСкрыть", kNotice, "Скрыт"},
-            {"КомпонентСкрыть", kAlert, "Видим"},
-            Copy(Component(kCodeEdit), ""),
-            {"Звук", "Ошибка!"},
-        });
+        code.On("ПриПоискеУспешном",
+                {
+                    Copy(Component(kLineBarcode), Component(kCodeEdit)),
+                    Copy(Component(kLineName), Field(kGoods, kName)),
+                    // Stays 0 unless the search finds a line.
+                    Copy(Component(kLineQuantity), 0),
+                    {"ЗаписьНайти", kLineBarcode},
+                    {"Вычислить", Component(kLineQuantity), "+", Component(kLineQuantity), 1},
+                    {"ЗаписьДобавитьИлиРедактировать", kCounted},
+                    Copy(Component(kCodeEdit), ""),
+                    showLine,
+                });
+        code.On("ПриПоискеНеудачном",
+                {
+                    {"Вычислить", Component(kAlert), "||", "\nНет товара: ", Component(kCodeEdit)},
+                    {"КомпонентСкрыть", kNotice, "Скрыт"},
+                    {"КомпонентСкрыть", kAlert, "Видим"},
+                    Copy(Component(kCodeEdit), ""),
+                    {"Звук", "Ошибка!"},
+                });
     }
 
     static CComponentBuilder& AddTable(CFormBuilder& form) {
@@ -249,42 +274,51 @@ private:
                           .field = field,
                           .width = width,
                           .alignment = alignment,
-                          .rowHeight = 22,
+                          .rowHeight = 23,
                           .rightBorder = false,
                           .borderColor = kRule,
                           .headerColor = kRule,
                           .rowFont = field == kQuantity ? Bold(13) : Plain(13),
                           .headerFont = Bold(11, kNavy)};
         };
-        return form.Table(kLineTable, kCounted, {column("Товар", kName, 160, kLeft), column("Кол-во", kQuantity, 46, kRight)})
+        return form
+            .Table(kLineTable, kCounted,
+                   {column("Товар", kName, 162, kLeft), column("Кол-во", kQuantity, 46, kRight)})
             .At(kMargin, 122, kWidth, 154);
     }
 
     static void AddLineButtons(CFormBuilder& form, const Action& showLine) {
-        const auto button = [&](int id, int column, const char* caption, uint32_t color, const Actions& actions) {
-            form.Button(id, caption).At(kMargin + column * 76, 282, 72, 30).Background(kWhite).TextFont(Plain(13, color)).On("ПриНажатии", actions);
+        const auto button = [&](int id, int column, const char* caption, uint32_t color,
+                                const Actions& actions) {
+            form.Button(id, caption)
+                .At(kMargin + column * 76, 282, 72, 30)
+                .Background(kWhite)
+                .TextFont(Plain(13, color))
+                .On("ПриНажатии", actions);
         };
         const Action ifLineIsChosen{"Если", "!=", "Строки", Component(kLineBarcode), ""};
         const Action backToCode{"ФокусУстановить", kCodeEdit};
         button(kMenuButton, 0, "Меню", kInk, {{"ФормаОткрыть", kMenuForm}});
-        button(kQuantityButton, 1, "Кол-во", kInk, {
-            ifLineIsChosen,
-            {"ПоказатьКалькулятор", Field(kCounted, kQuantity), Field(kCounted, kQuantity)},
-            {"ФормаОбновить", kCounted},
-            showLine,
-            {"КонецЕсли"},
-            backToCode,
-        });
-        button(kDeleteButton, 2, "Удалить", kRed, {
-            ifLineIsChosen,
-            Ask("Удаление", "Удалить эту позицию?"),
-            IfAnsweredYes(),
-            {"ЗаписьУдалить", kCounted},
-            showLine,
-            {"КонецЕсли"},
-            {"КонецЕсли"},
-            backToCode,
-        });
+        button(kQuantityButton, 1, "Кол-во", kInk,
+               {
+                   ifLineIsChosen,
+                   {"ПоказатьКалькулятор", Field(kCounted, kQuantity), Field(kCounted, kQuantity)},
+                   {"ФормаОбновить", kCounted},
+                   showLine,
+                   {"КонецЕсли"},
+                   backToCode,
+               });
+        button(kDeleteButton, 2, "Удалить", kRed,
+               {
+                   ifLineIsChosen,
+                   Ask("Удаление", "Удалить эту позицию?"),
+                   IfAnsweredYes(),
+                   {"ЗаписьУдалить", kCounted},
+                   showLine,
+                   {"КонецЕсли"},
+                   {"КонецЕсли"},
+                   backToCode,
+               });
     }
 
     CConfigBuilder m_config;

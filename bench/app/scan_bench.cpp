@@ -49,7 +49,8 @@ std::vector<std::string> ScanSequence(const Stock& stock) {
     std::mt19937 random;
     std::vector<std::string> barcodes;
     for (int scan = 0; scan < kScans; ++scan)
-        barcodes.push_back(Barcode(static_cast<int>(random() % (scan % 2 ? stock.goods : stock.counted))));
+        barcodes.push_back(
+            Barcode(static_cast<int>(random() % (scan % 2 ? stock.goods : stock.counted))));
     return barcodes;
 }
 
@@ -113,7 +114,8 @@ private:
         return statement;
     }
 
-    static void Write(sqlite3_stmt* statement, const std::string& barcode, const std::string& name) {
+    static void Write(sqlite3_stmt* statement, const std::string& barcode,
+                      const std::string& name) {
         sqlite3_bind_text(statement, 1, barcode.c_str(), -1, SQLITE_STATIC);
         sqlite3_bind_text(statement, 2, name.c_str(), -1, SQLITE_STATIC);
         Require(sqlite3_step(statement) == SQLITE_DONE, "write");
@@ -149,7 +151,8 @@ Timings MeasureScans(test::TerminalDriver& terminal, const Stock& stock) {
     CBareCount bare(terminal.folder.Host("bare.db"), stock);
     terminal.Click(kCountButton);
     CPaintCounter paints;
-    terminal.Control(kLineTable).installEventFilter(&paints);
+    for (QWidget* part : terminal.Control(kLineTable).findChildren<QWidget*>())
+        part->installEventFilter(&paints);
 
     Timings timings;
     for (const std::string& barcode : ScanSequence(stock)) {
@@ -176,7 +179,8 @@ double MeasurePeakMemory(const test::TerminalFolder& folder, const Stock& stock)
                 scanner << kExportBarcode << std::endl;
                 program.waitForFinished(500);
                 return exportedLines() >= stock.counted;
-            }), "The program takes no scans");
+            }),
+            "The program takes no scans");
     const auto lines = exportedLines();
     for (int scan = 0; scan < kScans; ++scan)
         scanner << Barcode(stock.goods - 1 - scan) << '\n';

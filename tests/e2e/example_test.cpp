@@ -30,9 +30,9 @@ TEST_F(StockCount, IsScannedCorrectedExportedAndBegunAgain) {
     EXPECT_THAT(Text(kAlert).toStdString(), HasSubstr("405"));
     Type(tea);
     Press(Qt::Key_Return);
-    EXPECT_THAT(Rows(kCounted), ElementsAre(Row{milk, "Молоко 3,2%, 1 л", "2"},
-                                            Row{tea, "Чай чёрный, 100 г", "2"},
-                                            Row{sugar, "Сахар, 1 кг", "1"}));
+    EXPECT_THAT(Rows(kCounted),
+                ElementsAre(Row{milk, "Молоко 3,2%, 1 л", "2"}, Row{tea, "Чай чёрный, 100 г", "2"},
+                            Row{sugar, "Сахар, 1 кг", "1"}));
 
     Click(kDeleteButton);
     Answer("Да");
