@@ -298,9 +298,9 @@ public:
     /// Shows the dictionary's current record in the components that are bound to its fields.
     void FillComponentsFromRecord(int dictionaryId);
     /// Reloads the tables and drop-down lists that show the dictionary.
-    void ReloadDictionaryLists(int dictionaryId, bool redraw);
+    void ReloadDictionaryLists(int dictionaryId);
     /// Both of the above.
-    void RefreshBoundComponents(int dictionaryId, bool redraw);
+    void RefreshBoundComponents(int dictionaryId);
     /// ЗапретитьОбновление holds those three back.
     [[nodiscard]] bool IsRefreshSuppressed() const { return m_refreshSuppressed; }
 

@@ -54,7 +54,7 @@ void CRuntimeView::OnExchangeRefresh() {
     if (m_session->PauseMode() || !m_database)
         return;
     platform::RemoveMessages(Handle(), WM_KS_EXCHANGE_REFRESH, WM_KS_EXCHANGE_REFRESH);
-    RefreshBoundComponents(kEveryDictionary, /*redraw=*/false);
+    RefreshBoundComponents(kEveryDictionary);
     RestoreFocus();
 }
 
@@ -71,7 +71,7 @@ Result CRuntimeView::RunExchangePause(const ExchangeRequest* request) {
 
 void CRuntimeView::ResumeAfterExchange() {
     if (m_running) {
-        RefreshBoundComponents(kEveryDictionary, /*redraw=*/false);
+        RefreshBoundComponents(kEveryDictionary);
         RestoreFocus();
         GetTimers().RestartAll();
     }

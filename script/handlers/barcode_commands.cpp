@@ -156,7 +156,7 @@ bool CRuntimeView::CmdBarcodeFind(CCommandCall& call) {
     call.LogValue(u"Код", parsed->code);
     call.LogValue(u"Количество", parsed->quantity);
     const Result result = database->FindByKey(dictionary, {&key, 1}, /*respectFilter=*/true);
-    ReloadDictionaryLists(dictionary, /*redraw=*/false);
+    ReloadDictionaryLists(dictionary);
     if (result == RESULT_OK) {
         FillComponentsFromRecord(dictionary);
         call.LogLine(u"Код найден");

@@ -163,17 +163,14 @@ void CRuntimeView::LoadPictureFromRecord(CComponent& component) {
     FillFromRecord(component, GetDatabase());
 }
 
-void CRuntimeView::ReloadDictionaryLists(int dictionaryId, bool redraw) {
+void CRuntimeView::ReloadDictionaryLists(int dictionaryId) {
     if (m_refreshSuppressed || !GetCurrentForm())
         return;
     for (const auto& component : GetCurrentForm()->GetComponents()) {
         const ComponentProperties& properties = component->Properties();
         if (auto* table = component->GetControl<CTableWnd>()) {
-            if (!IsMeant(properties.dictionary, dictionaryId))
-                continue;
-            ReloadTable(*table, properties.dictionary, GetDatabase());
-            if (redraw)
-                table->Reload();
+            if (IsMeant(properties.dictionary, dictionaryId))
+                ReloadTable(*table, properties.dictionary, GetDatabase());
         } else if (auto* combo = component->GetControl<CComboWnd>()) {
             if (properties.listDictionary >= 0 && IsMeant(properties.listDictionary, dictionaryId))
                 ReloadList(*component, *combo, GetDatabase());
@@ -181,9 +178,9 @@ void CRuntimeView::ReloadDictionaryLists(int dictionaryId, bool redraw) {
     }
 }
 
-void CRuntimeView::RefreshBoundComponents(int dictionaryId, bool redraw) {
+void CRuntimeView::RefreshBoundComponents(int dictionaryId) {
     FillComponentsFromRecord(dictionaryId);
-    ReloadDictionaryLists(dictionaryId, redraw);
+    ReloadDictionaryLists(dictionaryId);
 }
 
 void CRuntimeView::ResetComponentsToDefaults(int dictionaryId) {

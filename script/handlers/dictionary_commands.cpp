@@ -68,7 +68,7 @@ bool CRuntimeView::CmdFilterSet(CCommandCall& call) {
     const auto abandon = [&] {
         // The commands before this one may have left their conditions for it to apply.
         (void)database->ApplyFilter(dictionary);
-        RefreshBoundComponents(dictionary, /*redraw=*/false);
+        RefreshBoundComponents(dictionary);
         return false;
     };
     QString value;
@@ -94,7 +94,7 @@ bool CRuntimeView::CmdFilterSet(CCommandCall& call) {
     if (changed && result != RESULT_OK)
         FillComponentsFromRecord(dictionary);
     if (changed)
-        ReloadDictionaryLists(dictionary, /*redraw=*/false);
+        ReloadDictionaryLists(dictionary);
     return true;
 }
 
@@ -112,7 +112,7 @@ bool CRuntimeView::CmdFilterRemove(CCommandCall& call) {
         return result;
     });
     if (anyChanged || !removed)
-        ReloadDictionaryLists(dictionary, /*redraw=*/false);
+        ReloadDictionaryLists(dictionary);
     return removed;
 }
 
@@ -132,7 +132,7 @@ bool CRuntimeView::CmdSortOrder(CCommandCall& call) {
                                           : field.GetIndex();
     if (!call.Check(database->SetSortOrder(dictionary, order)))
         return false;
-    ReloadDictionaryLists(dictionary, /*redraw=*/false);
+    ReloadDictionaryLists(dictionary);
     return true;
 }
 
@@ -178,7 +178,7 @@ bool CRuntimeView::CmdDictionarySet(CCommandCall& call) {
     const COperand field = FieldOf(call);
     const Result result =
         database->SetFieldForFiltered(field.GetId(), field.GetIndex(), WideToAnsi(value));
-    RefreshBoundComponents(field.GetId(), /*redraw=*/false);
+    RefreshBoundComponents(field.GetId());
     return call.Check(result);
 }
 
@@ -193,7 +193,7 @@ bool CRuntimeView::CmdRecordDeleteAll(CCommandCall& call) {
             return result;
         return filtered ? database->DeleteFiltered(id) : database->Clear(id);
     });
-    RefreshBoundComponents(dictionary, /*redraw=*/false);
+    RefreshBoundComponents(dictionary);
     return deleted;
 }
 
@@ -211,7 +211,7 @@ bool CRuntimeView::CmdDatabaseDelete(CCommandCall& call) {
     Result result = CDictDatabase::RemoveFiles(m_settings.database.path);
     if (OpenDatabase() != RESULT_OK && result == RESULT_OK)
         result = RESULT_DATABASE_INIT_FAILED;
-    RefreshBoundComponents(kEveryDictionary, /*redraw=*/true);
+    RefreshBoundComponents(kEveryDictionary);
     m_session->SetDatabase(m_database.get());
     return call.Check(result);
 }

@@ -88,7 +88,7 @@ bool CRuntimeView::CmdFormClear(CCommandCall& call) {
 
 bool CRuntimeView::CmdFormRefresh(CCommandCall& call) {
     m_refreshSuppressed = false;
-    RefreshBoundComponents(call.Int(0), /*redraw=*/true);
+    RefreshBoundComponents(call.Int(0));
     return true;
 }
 

@@ -156,7 +156,7 @@ void CRuntimeView::ApplyFormOpenDefaults(const CForm& form) {
 }
 
 void CRuntimeView::RefreshFormContents() {
-    ReloadDictionaryLists(kEveryDictionary, /*redraw=*/true);
+    ReloadDictionaryLists(kEveryDictionary);
     RefreshStatusComponents();
 }
 

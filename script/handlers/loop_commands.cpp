@@ -71,7 +71,7 @@ private:
         const COperand dictionary(OperandKind::Dictionary, id);
         if (done) {
             const Result result = MoveToPosition(*database, id, m_frame.savedRecord);
-            m_view.ReloadDictionaryLists(id, /*redraw=*/false);
+            m_view.ReloadDictionaryLists(id);
             return m_call.Check(result, dictionary) && Leave();
         }
 

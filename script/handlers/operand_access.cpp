@@ -151,7 +151,7 @@ bool CRuntimeView::SetFieldOperandValue(const COperand& operand, const QString& 
         result = database->SetFieldText(id, operand.GetIndex(), WideToAnsi(text));
     if (!IsErrorResult(result)) {
         result = database->WriteRecord(id, WriteKind::EditCurrent);
-        ReloadDictionaryLists(id, /*redraw=*/false);
+        ReloadDictionaryLists(id);
     }
     m_scriptState.GetError().code = result;
     return !IsErrorResult(result) || CheckOperandResult(result, operand);

@@ -98,12 +98,12 @@ bool CRuntimeView::WriteRecordFromForm(CCommandCall& call, WriteKind kind) {
     }
 
     if (!call.Report(database->WriteRecord(dictionary, kind))) {
-        ReloadDictionaryLists(dictionary, /*redraw=*/false);
+        ReloadDictionaryLists(dictionary);
         return false;
     }
     if (CUserLog* log = call.Log())
         log->LogDictionary(dictionary);
-    RefreshBoundComponents(dictionary, /*redraw=*/false);
+    RefreshBoundComponents(dictionary);
     return true;
 }
 
@@ -127,7 +127,7 @@ bool CRuntimeView::CmdRecordDelete(CCommandCall& call) {
     const Result result = database->DeleteRecord(dictionary);
     if (result != RESULT_OK && result != RESULT_NO_CURRENT_RECORD)
         return call.Fail(result, {OperandKind::Dictionary, dictionary});
-    RefreshBoundComponents(dictionary, /*redraw=*/false);
+    RefreshBoundComponents(dictionary);
     return true;
 }
 
@@ -139,7 +139,7 @@ bool CRuntimeView::FinishSearch(CCommandCall& call, const CComponent& component,
     }
     if (result != RESULT_OK)
         return call.Fail(result);
-    RefreshBoundComponents(dictionary, /*redraw=*/false);
+    RefreshBoundComponents(dictionary);
     FireEvent(component.FindEventHandlers(EventKind::SearchSucceeded));
     return true;
 }
@@ -187,7 +187,7 @@ bool CRuntimeView::FinishMove(CCommandCall& call, Result result) {
         return false;
     if (result == RESULT_DICTIONARY_EMPTY)
         call.LogLine(u"Справочник пуст");
-    RefreshBoundComponents(call.Int(kDictionary), /*redraw=*/false);
+    RefreshBoundComponents(call.Int(kDictionary));
     return true;
 }
 
@@ -243,7 +243,7 @@ bool CRuntimeView::CmdRecordReset(CCommandCall& call) {
         result = database->ResetCursor(dictionary);
     if (result != RESULT_OK)
         return call.Fail(result, {OperandKind::Dictionary, dictionary});
-    RefreshBoundComponents(dictionary, /*redraw=*/false);
+    RefreshBoundComponents(dictionary);
     return true;
 }
 

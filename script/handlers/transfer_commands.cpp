@@ -110,7 +110,7 @@ bool RunHttpCommand(CRuntimeView& view, const CCommandCall& call) {
     Job job(*database, transfer);
     const Result result = RunJob(view, job);
     if constexpr (std::is_same_v<Job, CHttpImportJob>)
-        view.ReloadDictionaryLists(transfer.dictionaryId, /*redraw=*/true);
+        view.ReloadDictionaryLists(transfer.dictionaryId);
     return call.WriteOptional(kResult, result) &&
            (result == RESULT_OK || call.WriteOptional(kServerError, job.GetResultText()));
 }
@@ -157,7 +157,7 @@ bool CRuntimeView::CmdDictionaryImport(CCommandCall& call) {
         return false;
     const auto reloadLists = [&](Result result) {
         if (result != RESULT_FLAG_FILE_NOT_FOUND)
-            ReloadDictionaryLists(file->dictionaryId, /*redraw=*/false);
+            ReloadDictionaryLists(file->dictionaryId);
         return result;
     };
     if (IsFtpUrl(file->path)) {
@@ -198,7 +198,7 @@ bool CRuntimeView::CmdDictionaryImportNevko(CCommandCall& call) {
     const NevkoOutcome outcome =
         RunInWindow<CNevkoWindow>(*this, [&](auto& window) { return loader.Load(window); });
     if (outcome.attempted)
-        RefreshBoundComponents(kEveryDictionary, /*redraw=*/true);
+        RefreshBoundComponents(kEveryDictionary);
     loader.ReportErrors(ErrorListOver(*this));
     if (!outcome.resultText.isEmpty())
         return call.FailWithMessage(RESULT_SILENT_FILE_ERROR, outcome.resultText);

@@ -236,7 +236,7 @@ TEST_F(Navigation, APasswordMayComeFromAVariable) {
     RunList(back);
 
     RunList(open);
-    EXPECT_EQ(Dialog()->GetCaption(), "Склад");
+    EXPECT_EQ(Dialog()->GetCaption(), "Ввод пароля");
     EXPECT_EQ(Text(CPasswordDialog::kPromptId), "Введите пароль для формы\n'Склад'");
     Type("ab");
     Click(IDOK);
