@@ -1,3 +1,4 @@
+#include "bench/support/bare_sqlite.h"
 #include "bench/support/figure.h"
 #include "data/db/locked_database.h"
 #include "platform/files.h"
@@ -9,8 +10,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
-#include <cstdlib>
 #include <random>
 #include <string>
 
@@ -25,13 +24,6 @@ constexpr int kRounds = 101;
 
 enum Field { CODE, NAME, GROUP, PRICE, FIELD_COUNT };
 using Record = std::array<std::string, FIELD_COUNT>;
-
-void Require(bool condition) {
-    if (!condition) {
-        std::fputs("a database call failed\n", stderr);
-        std::abort();
-    }
-}
 
 /// Codes and names come in an order unrelated to the numbers, as scans do.
 Record MakeRecord(int number, int revision = 0) {
@@ -97,17 +89,11 @@ private:
     Record m_read;
 };
 
-/// The engine alone, with prepared statements and the same schema, page size and durability.
-class CBare {
+/// Prepared statements on the same schema.
+class CBare : public CBareSqlite {
 public:
-    explicit CBare(const std::string& path) {
-        Require(sqlite3_open_v2(path.c_str(), &m_db,
-                                SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                                nullptr) == SQLITE_OK);
+    explicit CBare(const std::string& path) : CBareSqlite(path) {
         Execute(
-            "PRAGMA page_size = 1024; PRAGMA locking_mode = EXCLUSIVE;"
-            "PRAGMA synchronous = FULL; PRAGMA journal_size_limit = 65536;"
-            "PRAGMA secure_delete = OFF;"
             "CREATE TABLE t(F0 TEXT(20), F1 TEXT(40), F2 INT, F3 REAL);"
             "CREATE UNIQUE INDEX i0 ON t(F0); CREATE INDEX i1 ON t(F1); CREATE INDEX i2 ON t(F2)");
         m_read = Prepare("SELECT * FROM t WHERE F0 = ?1");
@@ -116,17 +102,6 @@ public:
         m_update = Prepare("UPDATE t SET F1 = ?2, F2 = ?3, F3 = ?4 WHERE ROWID = ?1");
         m_delete = Prepare("DELETE FROM t WHERE ROWID = ?1");
     }
-    CBare(const CBare&) = delete;
-    CBare& operator=(const CBare&) = delete;
-
-    ~CBare() {
-        while (sqlite3_stmt* statement = sqlite3_next_stmt(m_db, nullptr))
-            sqlite3_finalize(statement);
-        sqlite3_close(m_db);
-    }
-
-    void Begin() { Execute("BEGIN"); }
-    void Commit() { Execute("COMMIT"); }
 
     void Write(const Record& record) {
         const int64_t row = Find(record[CODE]);
@@ -158,26 +133,6 @@ public:
     void ShowTable() {}
 
 private:
-    void Execute(const char* sql) {
-        Require(sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK);
-    }
-
-    sqlite3_stmt* Prepare(const char* sql) {
-        sqlite3_stmt* statement = nullptr;
-        Require(sqlite3_prepare_v2(m_db, sql, -1, &statement, nullptr) == SQLITE_OK);
-        return statement;
-    }
-
-    static void BindText(sqlite3_stmt* statement, int parameter, const std::string& text) {
-        sqlite3_bind_text(statement, parameter, text.data(), static_cast<int>(text.size()),
-                          SQLITE_STATIC);
-    }
-
-    static void Run(sqlite3_stmt* statement) {
-        Require(sqlite3_step(statement) == SQLITE_DONE);
-        sqlite3_reset(statement);
-    }
-
     int64_t Find(const std::string& code) {
         BindText(m_find, 1, code);
         const int64_t row =
@@ -186,7 +141,6 @@ private:
         return row;
     }
 
-    sqlite3* m_db = nullptr;
     sqlite3_stmt *m_read, *m_find, *m_insert, *m_update, *m_delete;
     Record m_record;
 };
