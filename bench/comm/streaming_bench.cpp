@@ -33,11 +33,6 @@ constexpr double kAllowedMegabytes = 10;
 const QString kFile = u"\\large.dat"_s;
 const QString kLoopback = u"127.0.0.1"_s;
 
-void Require(bool condition) {
-    if (!condition)
-        qFatal("The transfer failed");
-}
-
 void WriteLargeFile() {
     const std::string block = SampleBytes(kBlockSize);
     platform::CFile file;

@@ -24,11 +24,6 @@ constexpr uint32_t kBufferSize = 32000;
 constexpr int kRounds = 5;
 constexpr int kClearFirst = 1;
 
-void Require(bool condition, const char* what) {
-    if (!condition)
-        qFatal("Failed: %s", what);
-}
-
 struct Article {
     std::string barcode;
     std::string name;

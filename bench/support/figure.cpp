@@ -27,6 +27,11 @@ QByteArray Rounded(double value) {
 
 } // namespace
 
+void Require(bool condition, const char* what) {
+    if (!condition)
+        qFatal("Failed: %s", what);
+}
+
 void Report(const Figure& figure) {
     const bool isRatio = figure.baseline > 0;
     const double judged = isRatio ? figure.ours / figure.baseline : figure.ours;

@@ -23,6 +23,9 @@ struct Figure {
 
 void Report(const Figure& figure);
 
+/// Ends the program unless the condition holds: the time of work that failed would mean nothing.
+void Require(bool condition, const char* what = "the measured work");
+
 /// The real time of one call.
 [[nodiscard]] double MeasureMilliseconds(const std::function<void()>& work);
 

@@ -130,7 +130,10 @@ public:
 
     void ImportTextFile() {
         WriteLines(m_folder.Host("files/in.txt"), "", &Item::Row);
-        const ImportOptions options;
+        // With the default transactions the large file would take minutes of waiting for the disk.
+        ImportOptions options;
+        if (m_size > kSizes[0])
+            options.transactionSize = kRowsInTransaction - 1;
         MeasureImport("text file", static_cast<int>(options.transactionSize) + 1, [&](auto& heap) {
             CImportErrorLog errors;
             return ks::ImportTextFile(m_database, {kGoods, u"\\in.txt"_s}, options, errors, heap);

@@ -4,6 +4,7 @@
 
 #include "script/model/command_table.h"
 
+#include <algorithm>
 #include <array>
 #include <iterator>
 
@@ -154,6 +155,9 @@ CRuntimeView::CommandHandler CRuntimeView::FindCommandHandler(CommandId id) {
     };
 
     static_assert(std::size(kBindings) == kCommandCount, "every command has its handler");
+    static_assert(std::ranges::all_of(kBindings, [](const Binding& binding) {
+        return std::ranges::count(kBindings, binding.id, &Binding::id) == 1;
+    }));
 
     constexpr int kFirstId = COMMAND_RECORD_ADD;
     constexpr int kLastId = COMMAND_CALL_PROCEDURE;
