@@ -43,14 +43,15 @@ std::string PercentDecodeA(std::string_view text) {
     };
     std::string bytes;
     bytes.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && isDigitAt(i + 1) && isDigitAt(i + 2)) {
-            bytes += static_cast<char>(HexPairToByte(text[i + 1], text[i + 2]));
-            i += 2;
-        } else {
-            bytes += text[i];
-        }
+    size_t copied = 0;
+    for (size_t i = text.find('%'); i != text.npos; i = text.find('%', i + 1)) {
+        if (!isDigitAt(i + 1) || !isDigitAt(i + 2))
+            continue;
+        bytes += text.substr(copied, i - copied);
+        bytes += static_cast<char>(HexPairToByte(text[i + 1], text[i + 2]));
+        copied = i + 3;
     }
+    bytes += text.substr(copied);
     return bytes;
 }
 

@@ -289,6 +289,9 @@ TEST_F(NevkoLoader, AFileThatCannotBeReadOrMarkedIsReported) {
     EXPECT_THAT(errors, ElementsAre(u"[\\In\\a.txt]: "_s + ResultText(RESULT_FILE_UNAVAILABLE)));
     EXPECT_EQ(folder.Read(u"\\In\\a.txt"), text);
 
+    LockFromAnotherThread();
+    EXPECT_EQ(Load().resultText,
+              u"Невзможно создать команду, возможно, неверная строка соответствий");
     request.path = u"\\\\server\\share\\a.txt"_s;
     EXPECT_EQ(Load().resultText, ResultText(ERROR_BAD_NETPATH));
 }
