@@ -19,7 +19,9 @@ namespace {
 
 using namespace example;
 
-constexpr int kScans = 1000;
+constexpr int kRounds = 10;
+constexpr int kScansPerRound = 100;
+constexpr int kScans = kRounds * kScansPerRound;
 
 struct Stock {
     int goods;
@@ -42,16 +44,6 @@ std::string Barcode(int number) {
 
 std::string Name(int number) {
     return WideToAnsi(u"Товар со склада № %1"_s.arg(number));
-}
-
-/// Goods that have a line and goods that most likely have none, in turns.
-std::vector<std::string> ScanSequence(const Stock& stock) {
-    std::mt19937 random;
-    std::vector<std::string> barcodes;
-    for (int scan = 0; scan < kScans; ++scan)
-        barcodes.push_back(
-            Barcode(static_cast<int>(random() % (scan % 2 ? stock.goods : stock.counted))));
-    return barcodes;
 }
 
 void Fill(CDictDatabase& database, int dictionary, int count) {
@@ -137,38 +129,58 @@ public:
     }
 };
 
-struct Timings {
+/// One stock in a database of its own on the terminal, and the same in the bare engine.
+class CScanRun {
+public:
+    CScanRun(test::TerminalDriver& terminal, const Stock& stock)
+        : m_terminal(terminal), m_stock(stock),
+          m_bare(terminal.folder.Host("bare" + std::to_string(stock.goods)), stock) {
+        Start();
+        Fill(*terminal.View().GetDatabase(), kGoods, stock.goods);
+        Fill(*terminal.View().GetDatabase(), kCounted, stock.counted);
+        terminal.Quit();
+    }
+
+    /// From a start of the program to its end.
+    void MeasureRound() {
+        Start();
+        m_terminal.Click(kCountButton);
+        CPaintCounter paints;
+        for (QWidget* part : m_terminal.Control(kLineTable).findChildren<QWidget*>())
+            part->installEventFilter(&paints);
+
+        for (int scan = 0; scan < kScansPerRound; ++scan) {
+            // In turns, goods that have a line and goods that most likely have none.
+            const int choice = scan % 2 ? m_stock.goods : m_stock.counted;
+            const std::string barcode = Barcode(static_cast<int>(m_random() % choice));
+            const QString text = QString::fromStdString(barcode);
+            paints.count = 0;
+            ours.push_back(MeasureMilliseconds([&] { m_terminal.Scan(text); }));
+            Require(paints.count > 0 && m_terminal.Text(kCardBarcode) == text, "A scan was not shown");
+            bare.push_back(MeasureMilliseconds([&] { m_bare.Scan(barcode); }));
+        }
+        m_terminal.Click(kMenuButton);
+        Require(m_terminal.Text(kPieceTotal).toInt() == m_stock.counted + std::ssize(ours), "A scan was lost");
+        m_terminal.Quit();
+    }
+
+    /// The milliseconds of each scan.
     std::vector<double> ours;
     std::vector<double> bare;
+
+private:
+    void Start() {
+        m_terminal.settings.database.path = u"\\Stock%1"_s.arg(m_stock.goods);
+        m_terminal.Start(MakeStockCount());
+    }
+
+    test::TerminalDriver& m_terminal;
+    Stock m_stock;
+    CBareCount m_bare;
+    std::mt19937 m_random;
 };
 
-/// Leaves the terminal with its stock, and the program ended.
-Timings MeasureScans(test::TerminalDriver& terminal, const Stock& stock) {
-    terminal.folder.Write(QString(kGoodsFile), "");
-    terminal.Start(MakeStockCount());
-    Fill(*terminal.View().GetDatabase(), kGoods, stock.goods);
-    Fill(*terminal.View().GetDatabase(), kCounted, stock.counted);
-    CBareCount bare(terminal.folder.Host("bare.db"), stock);
-    terminal.Click(kCountButton);
-    CPaintCounter paints;
-    for (QWidget* part : terminal.Control(kLineTable).findChildren<QWidget*>())
-        part->installEventFilter(&paints);
-
-    Timings timings;
-    for (const std::string& barcode : ScanSequence(stock)) {
-        const QString text = QString::fromStdString(barcode);
-        paints.count = 0;
-        timings.ours.push_back(MeasureMilliseconds([&] { terminal.Scan(text); }));
-        Require(paints.count > 0 && terminal.Text(kCardBarcode) == text, "A scan was not shown");
-        timings.bare.push_back(MeasureMilliseconds([&] { bare.Scan(barcode); }));
-    }
-    terminal.Click(kMenuButton);
-    Require(terminal.Text(kPieceTotal).toInt() == stock.counted + kScans, "A scan was lost");
-    terminal.Quit();
-    return timings;
-}
-
-/// Of the executable itself, over a start, the scans and an export.
+/// Of the executable itself, over a start, the scans and an export, on the stock that ran last.
 double MeasurePeakMemory(const test::TerminalFolder& folder, const Stock& stock) {
     test::Program program(folder, test::BinaryPath("KS"), {u"/a"_s}, {u"QT_LOGGING_RULES="_s});
     std::ofstream scanner(folder.Host("devices/scanner"));
@@ -190,12 +202,15 @@ double MeasurePeakMemory(const test::TerminalFolder& folder, const Stock& stock)
 }
 
 KS_BENCHMARK(Scan) {
-    const Timings small = [] {
-        test::TerminalDriver terminal;
-        return MeasureScans(terminal, kSmall);
-    }();
     test::TerminalDriver terminal;
-    const Timings large = MeasureScans(terminal, kLarge);
+    terminal.folder.Write(QString(kGoodsFile), "");
+    CScanRun small(terminal, kSmall);
+    CScanRun large(terminal, kLarge);
+    // In turns, so that a busy machine slows both alike.
+    for (int round = 0; round < kRounds; ++round) {
+        small.MeasureRound();
+        large.MeasureRound();
+    }
 
     const std::string name = "Scan to the painted form, 1000000 goods";
     const double median = Percentile(large.ours, 0.5);
