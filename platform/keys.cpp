@@ -78,12 +78,6 @@ std::optional<Message> PeekKeyMessage() {
     return CMessageQueue::Instance().PeekKey();
 }
 
-void PostMessageBetweenMarkers(WindowHandle window, uint32_t number, WParam wParam, LParam lParam) {
-    PostMessage(window, WM_KEYDOWN, VK_KEY_MARKER);
-    PostMessage(window, number, wParam, lParam);
-    PostMessage(window, WM_KEYUP, VK_KEY_MARKER);
-}
-
 void DrainInputMessages() {
     ProcessPaintEvents();
     CMessageQueue::Instance().RemoveIf([](const Message& message) {

@@ -91,9 +91,6 @@ void InjectKeys(std::span<const KeyStroke> strokes);
 /// The key message that will be delivered next, left in the queue.
 [[nodiscard]] std::optional<Message> PeekKeyMessage();
 
-/// Posts a key message between a press and a release of VK_KEY_MARKER.
-void PostMessageBetweenMarkers(WindowHandle window, uint32_t number, WParam wParam, LParam lParam);
-
 /// Drops the taps and keys that piled up while the program was busy, but keeps the markers and
 /// packets, whose halves must stay paired.
 void DrainInputMessages();

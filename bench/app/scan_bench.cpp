@@ -156,11 +156,13 @@ public:
             const QString text = QString::fromStdString(barcode);
             paints.count = 0;
             ours.push_back(MeasureMilliseconds([&] { m_terminal.Scan(text); }));
-            Require(paints.count > 0 && m_terminal.Text(kCardBarcode) == text, "A scan was not shown");
+            Require(paints.count > 0 && m_terminal.Text(kCardBarcode) == text,
+                    "A scan was not shown");
             bare.push_back(MeasureMilliseconds([&] { m_bare.Scan(barcode); }));
         }
         m_terminal.Click(kMenuButton);
-        Require(m_terminal.Text(kPieceTotal).toInt() == m_stock.counted + std::ssize(ours), "A scan was lost");
+        Require(m_terminal.Text(kPieceTotal).toInt() == m_stock.counted + std::ssize(ours),
+                "A scan was lost");
         m_terminal.Quit();
     }
 

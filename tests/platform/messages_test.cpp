@@ -131,7 +131,9 @@ TEST_F(Messages, InjectedKeysOvertakeRealOnesAndADrainKeepsTheMarkers) {
     int markers = 0;
     window.consumes = [&](const Message& m) { return m.wParam == VK_KEY_MARKER && ++markers; };
     QTest::keyClicks(edit, u"3"_s);
-    PostMessageBetweenMarkers(HandleOf(edit), WM_CHAR, '4', 0);
+    PostMessage(HandleOf(edit), WM_KEYDOWN, VK_KEY_MARKER);
+    PostMessage(HandleOf(edit), WM_CHAR, '4');
+    PostMessage(HandleOf(edit), WM_KEYUP, VK_KEY_MARKER);
     DrainInputMessages();
     PumpMessages();
     EXPECT_EQ(edit->text(), u"12"_s);
