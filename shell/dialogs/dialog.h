@@ -55,6 +55,10 @@ public:
     /// Of a combo box or list: the selected item's first column. Texts are shown as given.
     [[nodiscard]] QString GetText(int id) const;
     void SetText(int id, const QString& text);
+    static constexpr int kNoLengthLimit = 32767;
+    /// Fills an edit and shows the start of the text. The limit is for typing: it never cuts
+    /// `text`.
+    void SetEditText(int id, const QString& text, int maxLength = kNoLengthLimit);
     [[nodiscard]] bool IsChecked(int id) const;
     void SetChecked(int id, bool checked);
     /// An edit shows "*" for every character.

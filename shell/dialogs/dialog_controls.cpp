@@ -67,6 +67,13 @@ void CDialog::SetText(int id, const QString& text) {
         edit->setCursorPosition(0);
 }
 
+void CDialog::SetEditText(int id, const QString& text, int maxLength) {
+    auto& edit = Control<QLineEdit>(id);
+    edit.setMaxLength(std::max(maxLength, static_cast<int>(text.size())));
+    edit.setText(text);
+    edit.setCursorPosition(0);
+}
+
 bool CDialog::IsChecked(int id) const {
     return Control<QAbstractButton>(id).isChecked();
 }

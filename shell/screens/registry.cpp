@@ -1,8 +1,25 @@
 #include "shell/screens/registry.h"
 
 #include "shell/screens/about_dialog.h"
+#include "shell/screens/communication/account_dialog.h"
+#include "shell/screens/communication/device_choice_dialog.h"
+#include "shell/screens/communication/exchange_id_dialog.h"
+#include "shell/screens/communication/exchange_settings_dialog.h"
+#include "shell/screens/communication/mail_settings_dialog.h"
+#include "shell/screens/communication/server_settings_dialog.h"
 #include "shell/screens/exchange_dialog.h"
 #include "shell/screens/main_menu_dialog.h"
+#include "shell/screens/polling/poll_settings_dialog.h"
+#include "shell/screens/polling/server_list_dialog.h"
+#include "shell/screens/printer/printer_properties_dialog.h"
+#include "shell/screens/printer/printer_settings_dialog.h"
+#include "shell/screens/settings/access_settings_dialog.h"
+#include "shell/screens/settings/auto_update_dialog.h"
+#include "shell/screens/settings/settings_menu_dialog.h"
+#include "shell/screens/settings/storage_settings_dialog.h"
+#include "shell/screens/templates/barcode_templates_dialog.h"
+#include "shell/screens/templates/template_edit_dialog.h"
+#include "shell/screens/templates/template_element_dialog.h"
 
 #include <algorithm>
 
@@ -22,9 +39,16 @@ constexpr ScreenType Screen() {
 }
 
 constexpr ScreenType kScreens[] = {
-    Screen<CMainMenuDialog>(),
-    Screen<CAboutDialog>(),
-    Screen<CExchangeDialog>(),
+    Screen<CMainMenuDialog>(),         Screen<CAboutDialog>(),
+    Screen<CExchangeDialog>(),         Screen<CAccessSettingsDialog>(),
+    Screen<CAutoUpdateDialog>(),       Screen<CSettingsMenuDialog>(),
+    Screen<CStorageSettingsDialog>(),  Screen<CAccountDialog>(),
+    Screen<CDeviceChoiceDialog>(),     Screen<CExchangeIdDialog>(),
+    Screen<CExchangeSettingsDialog>(), Screen<CMailSettingsDialog>(),
+    Screen<CServerSettingsDialog>(),   Screen<CPrinterPropertiesDialog>(),
+    Screen<CPrinterSettingsDialog>(),  Screen<CPollSettingsDialog>(),
+    Screen<CServerListDialog>(),       Screen<CBarcodeTemplatesDialog>(),
+    Screen<CTemplateEditDialog>(),     Screen<CTemplateElementDialog>(),
 };
 
 struct ScreenRoute {

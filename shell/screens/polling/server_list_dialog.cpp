@@ -1,0 +1,47 @@
+#include "shell/screens/polling/server_list_dialog.h"
+
+#include "shell/runtime_view.h"
+#include "shell/screens/polling/poll_settings_dialog.h"
+
+namespace ks {
+namespace {
+
+using enum ControlKind;
+using enum CServerListDialog::Id;
+
+constexpr ControlSpec kControls[] = {
+    {kListId, List, {10, 30, 220, 176}},
+    {kAddId, Button, {10, 214, 96, 28}, u"Добавить"},
+    {kEditId, Button, {112, 214, 118, 28}, u"Редактировать"},
+    {kDeleteId, Button, {10, 248, 220, 28}, u"Удалить"},
+    kLoneOkButton,
+};
+
+} // namespace
+
+CServerListDialog::CServerListDialog(CRuntimeView& owner)
+    : CSettingsScreen(owner, u"Опрашиваемые серверы", kControls) {
+    SetColumns(kListId, {{u"сервер", 0}});
+}
+
+void CServerListDialog::FillControls() {
+    QStringList names;
+    for (const PingServerSettings& server : Settings().pingServers)
+        names << server.server;
+    SetItems(kListId, names);
+}
+
+void CServerListDialog::OnCommand(int id) {
+    const int row = GetSelection(kListId);
+    if (id == kAddId || (id == kEditId && row >= 0)) {
+        Owner().GetScreen<CPollSettingsDialog>().SetTarget(id == kAddId ? kNewItem : row);
+        PostScreenCommand(SCREEN_CMD_POLL_SETTINGS);
+    } else if (id == kDeleteId && row >= 0) {
+        Settings().pingServers.erase(Settings().pingServers.begin() + row);
+        FillControls();
+    } else {
+        CSettingsScreen::OnCommand(id);
+    }
+}
+
+} // namespace ks

@@ -1,0 +1,78 @@
+#include "shell/screens/printer/test_page.h"
+
+#include "base/result.h"
+#include "base/translate.h"
+#include "comm/devices/printer_output.h"
+#include "platform/clock.h"
+#include "platform/literals.h"
+
+#include <string_view>
+
+namespace ks {
+namespace {
+
+constexpr std::string_view kPrinterTestLabel = "! 0 200 200 240 1\r\n"
+                                               "JOURNAL\r\n"
+                                               "CONTRAST 0\r\n"
+                                               "TONE 0\r\n"
+                                               "SPEED 5\r\n"
+                                               "PAGE-WIDTH 380\r\n"
+                                               "BAR-SENSE\r\n"
+                                               "T 4 0 59 27 Printer test\r\n"
+                                               "BT 6 0 0\r\n"
+                                               "B 128 2 0 90 58 77 1234567890\r\n"
+                                               "BT OFF\r\n"
+                                               "PRINT\r\n";
+constexpr int kMaxWrites = 50;
+
+constexpr QStringView kSampleText = u"Съешь еще этих\n"
+                                    u"мягких французских булок,\n"
+                                    u"да выпей чаю! Ё:1234567890\n"
+                                    u"абвгдеёжзийклмно\n"
+                                    u"прстуфхцчшщъыьэюя\n"
+                                    u"АБВГДЕЁЖЗИЙКЛМНО\n"
+                                    u"ПРСТУФХЦЧШЩЪЫЬЭЮЯ\n"
+                                    u"abcdefghijklmnopqrstuvwxyz\n"
+                                    u"ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+constexpr int kDensity = 100;
+constexpr int kLeft = 0;
+constexpr int kCentered = 1;
+constexpr int kBarWidth = 1;
+constexpr uint8_t kBarHeight = 70;
+constexpr int kBarcodeType = 1;
+
+constexpr Milliseconds kPrintingTime{4000};
+
+std::optional<QString> PrintSamples(CPrinterOutput& printer) {
+    printer.SetParameter(kDensity);
+    if (printer.PrintText(kSampleText.toString(), kLeft) == RESULT_OK &&
+        printer.PrintBarcode(kBarWidth, kBarHeight, u"1234567890123"_s, kBarcodeType, kCentered) ==
+            RESULT_OK &&
+        printer.PrintText(u"1 2 3 4 5 6 7 8 9 0"_s, kCentered) == RESULT_OK)
+        return std::nullopt;
+    return Translate(ResultText(RESULT_PRINTER_LINK_LOST));
+}
+
+std::optional<QString> SendLabel(CPrinterOutput& printer) {
+    std::string_view rest = kPrinterTestLabel;
+    for (int writes = 0; writes < kMaxWrites && !rest.empty(); ++writes)
+        rest.remove_prefix(printer.Write(rest));
+    if (rest.empty())
+        return std::nullopt;
+    return Translate(u"Отказано в передаче данных в принтер. Повторите попытку позже.");
+}
+
+} // namespace
+
+std::optional<QString> PrintTestPage(CPrinterOutput& printer) {
+    if (const Result result = printer.Open())
+        return Translate(ResultText(result));
+    std::optional<QString> failure =
+        printer.GetKind() == PrinterKind::BuiltIn ? PrintSamples(printer) : SendLabel(printer);
+    printer.Close();
+    if (!failure)
+        platform::Sleep(kPrintingTime);
+    return failure;
+}
+
+} // namespace ks
