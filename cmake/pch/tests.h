@@ -14,10 +14,12 @@
 #include <unordered_map>
 #include <variant>
 #include <vector>
+
 #include <QApplication>
 #include <QDateTime>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QWidget>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
