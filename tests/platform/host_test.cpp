@@ -12,10 +12,22 @@
 #include <QDateTime>
 #include <QFontMetrics>
 
+#include <netdb.h>
+
 #include <future>
 
 namespace ks::platform {
 namespace {
+
+// A host name for the loopback, so that a connection is made by name; a bare system without a
+// hosts file knows no names, and there the address stands in.
+const char16_t* LoopbackName() {
+    addrinfo* found = nullptr;
+    if (getaddrinfo("localhost", nullptr, nullptr, &found) != 0)
+        return u"127.0.0.1";
+    freeaddrinfo(found);
+    return u"localhost";
+}
 
 class Host : public testing::Test {
 protected:
@@ -30,7 +42,7 @@ TEST_F(Host, AConnectionReportsRefusalSilenceAStopAndItsEnd) {
     EXPECT_EQ(stream.ConnectTcp(u"127.0.0.1", test::ClosedPort(), 5000ms), WSAECONNREFUSED);
 
     test::Listener listener;
-    ASSERT_EQ(stream.ConnectTcp(u"localhost", listener.Port(), 5000ms), 0);
+    ASSERT_EQ(stream.ConnectTcp(LoopbackName(), listener.Port(), 5000ms), 0);
     test::Peer peer = listener.Accept();
 
     const CDeadline deadline(30'000ms);
