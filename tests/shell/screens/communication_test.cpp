@@ -28,6 +28,7 @@ constexpr std::string_view kLabel =
     "! 0 200 200 240 1\r\nJOURNAL\r\nCONTRAST 0\r\nTONE 0\r\nSPEED 5\r\nPAGE-WIDTH 380\r\n"
     "BAR-SENSE\r\nT 4 0 59 27 Printer test\r\nBT 6 0 0\r\nB 128 2 0 90 58 77 1234567890\r\n"
     "BT OFF\r\nPRINT\r\n";
+static_assert(kLabel.size() == 166);
 
 class CommunicationScreens : public SettingsFixture {
 protected:
@@ -167,12 +168,17 @@ TEST_F(CommunicationScreens, NetworkPrinterIsChosenAndGetsTheTestLabel) {
 TEST_F(CommunicationScreens, LongPrinterAddressSurvivesAnotherChoice) {
     const QString host(100, u'h');
     settings.printer.addr = "TCP:" + host + ":9200";
-    Open({"Принтер", "Найти", "Обновить"});
-    Choose(Choice::kListId, 0);
-    Follow({"ОК"});
-    EXPECT_EQ(Text(Server::kHostId), host);
-    Follow({"Отмена"});
-    EXPECT_EQ(ScreenId(), SCREEN_SETTINGS);
+    Open({"Принтер"});
+    for (const char* leave : {"ОК", "Отмена"}) {
+        Follow({"Найти", "Обновить"});
+        Choose(Choice::kListId, 0);
+        Follow({"ОК"});
+        EXPECT_EQ(Text(Server::kHostId), host);
+        EXPECT_EQ(Text(Server::kPortId), "9200");
+        Follow({leave});
+        EXPECT_EQ(Live().printer.addr, settings.printer.addr) << leave;
+    }
+    EXPECT_EQ(ScreenId(), SCREEN_SETTINGS) << "Отмена";
     EXPECT_EQ(Saved().printer.addr, settings.printer.addr);
 }
 

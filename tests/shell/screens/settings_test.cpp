@@ -25,7 +25,8 @@ TEST_F(SettingsScreens, MenuPagesGoRound) {
     for (const char* turn : {">", "<"}) {
         Follow({turn});
         EXPECT_EQ(Text(Menu::kPageId), "2/2");
-        EXPECT_EQ(Text(Menu::kItem1Id), "Доступ");
+        EXPECT_THAT((QStringList{Text(Menu::kItem1Id), Text(Menu::kItem2Id), Text(Menu::kItem3Id)}),
+                    ElementsAre("Доступ", "Монитор серверов", "Авт. обнов. конф."));
         EXPECT_FALSE(Control(Menu::kItem4Id).isVisible());
         Follow({turn});
         EXPECT_EQ(Text(Menu::kPageId), "1/2");
@@ -85,7 +86,11 @@ TEST_F(SettingsScreens, StorageKeepsAnUnlistedThresholdUntilAnotherIsChosen) {
 
 TEST_F(SettingsScreens, ClearingDeletesTheDatabaseThatTheFileNames) {
     settings.database.path = "\\Saved";
-    folder.Write(u"\\Saved\\data.ksdb", "records");
+    folder.Write(u"\\Saved\\keep", "");
+    ASSERT_EQ(RunTool({"sqlite3", folder.Host("files/Saved/data.ksdb"),
+                       "CREATE TABLE goods(code); INSERT INTO goods VALUES ('4600001');"})
+                  .status,
+              0);
     folder.Write(u"\\Typed\\data.ksdb", "records");
     Open({"БД"});
     Fill(Storage::kPathId, "\\Typed");
@@ -125,7 +130,11 @@ TEST_F(SettingsScreens, PasswordIsMaskedKeptExactlyAndGuardsTheSettingsAfterARes
     EXPECT_THAT(SavedText(), testing::Not(HasSubstr("sesame")));
 
     Quit();
-    Open({"Отмена", "Настройки..."});
+    Open({"Отмена"});
+    EXPECT_EQ(OpenBox(), std::nullopt);
+    EXPECT_EQ(ScreenId(), SCREEN_MAIN_MENU);
+    Follow({"Настройки..."});
+    Screenshot("settings-password");
     Type("sesame");
     Press(Qt::Key_Return);
     EXPECT_EQ(Answer(), "Неверный пароль!");
