@@ -140,6 +140,26 @@ TEST_F(CommunicationScreens, BluetoothHostIsSavedAtOnceWithItsPasskey) {
     EXPECT_EQ(Saved().communication.btKey, QString(32, u'7'));
 }
 
+TEST_F(CommunicationScreens, RadioIsOnOnlyWhileTheScreenSearches) {
+    InstallBluetooth();
+    device->radioSwitchesOn = false;
+    settings.communication.portName = "BTP:";
+    Open({"Обмен", "...", "Обновить"});
+    EXPECT_EQ(Answer(), "Невозможно включить Bluetooth стэк");
+    EXPECT_THAT(Items(Choice::kListId), testing::IsEmpty());
+    EXPECT_EQ(Focused(), Choice::kSearchId);
+
+    device->radioSwitchesOn = true;
+    Follow({"Отмена", "...", "Обновить", "Обновить"});
+    EXPECT_EQ(device->radioOnCount, 2) << "Once a showing";
+    Choose(Choice::kListId, 0);
+    Follow({"ОК", "Отмена"});
+    EXPECT_EQ(ScreenId(), SCREEN_EXCHANGE_SETTINGS);
+    EXPECT_EQ(device->radioOffCount, 2);
+    Follow({"...", "Отмена"});
+    EXPECT_EQ(device->radioOffCount, 2) << "Nothing was searched";
+}
+
 TEST_F(CommunicationScreens, NetworkPrinterIsChosenAndGetsTheTestLabel) {
     Listener listener;
     Open({"Принтер", "Найти", "Обновить"});
