@@ -1,5 +1,6 @@
 // The settings menu and the screens of the database, the passwords, the polled servers and updates.
 
+#include "platform/files.h"
 #include "shell/screens/polling/poll_settings_dialog.h"
 #include "shell/screens/polling/server_list_dialog.h"
 #include "shell/screens/settings/access_settings_dialog.h"
@@ -109,6 +110,16 @@ TEST_F(SettingsScreens, ClearingDeletesTheDatabaseThatTheFileNames) {
         EXPECT_EQ(clear(), "Отказано в доступе.");
         permissions(folder.Host("files/Saved"), perms::owner_all);
     }
+    constexpr SystemError kNoSuchError = 77777;
+    for (const auto& [error, text] :
+         {std::pair{ERROR_IO_DEVICE, "Невозможно удалить базу данных.\nОшибка ввода-вывода."},
+          {kNoSuchError, "Невозможно удалить базу данных."}}) {
+        platform::SetFileFault([error](platform::FileOperation operation, const std::string&) {
+            return operation == platform::FileOperation::Remove ? error : ERROR_SUCCESS;
+        });
+        EXPECT_EQ(clear(), text);
+    }
+    platform::SetFileFault({});
     EXPECT_EQ(clear(), "Очистка справочников завершена");
     EXPECT_FALSE(folder.Exists(u"\\Saved\\data.ksdb"));
     EXPECT_TRUE(folder.Exists(u"\\Typed\\data.ksdb"));
