@@ -1,6 +1,7 @@
 // The settings menu and the screens of the database, the passwords, the polled servers and updates.
 
 #include "platform/files.h"
+#include "platform/registry.h"
 #include "shell/screens/polling/poll_settings_dialog.h"
 #include "shell/screens/polling/server_list_dialog.h"
 #include "shell/screens/settings/access_settings_dialog.h"
@@ -57,6 +58,21 @@ TEST_F(SettingsScreens, MenuStoresOnlyOnOkAndOffersARebootForANewMode) {
     Answer("Да");
     EXPECT_THAT(device->calls, testing::Contains("Reboot"));
     EXPECT_EQ(ScreenId(), SCREEN_SETTINGS);
+}
+
+TEST_F(SettingsScreens, MenuKeepsAModeThatCouldNotBeApplied) {
+    constexpr QStringView kBootList = u"HKLM\\init";
+    Launch();
+    for (const QString& name : platform::registry::ValueNames(kBootList))
+        ASSERT_TRUE(platform::registry::DeleteValue(kBootList, name));
+    // Without an entry to follow, the program has no place in the boot list.
+    ASSERT_TRUE(platform::registry::WriteText(kBootList, u"Other", u"device.exe"));
+    Follow({"Настройки..."});
+    Choose(Menu::kModeId, 1);
+    Follow({"ОК"});
+    EXPECT_EQ(Answer(), "Ошибка изменения режима запуска");
+    EXPECT_EQ(ScreenId(), SCREEN_MAIN_MENU);
+    EXPECT_EQ(Saved().common.explorerMode, 2);
 }
 
 TEST_F(SettingsScreens, MenuReportsAFailedSaveAndStillLeaves) {
