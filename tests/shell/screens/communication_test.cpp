@@ -263,12 +263,15 @@ TEST(TestPage, WaitsForASlowPrinterAndReportsOneThatFails) {
     SlowPrinter slow(PrinterKind::Port, 10);
     EXPECT_EQ(PrintTestPage(slow), std::nullopt);
     EXPECT_EQ(slow.received, kLabel);
+    EXPECT_EQ(clock.Slept(), Milliseconds(4000)) << "The time to print";
 
     SlowPrinter stuck(PrinterKind::Port, 0);
     EXPECT_EQ(PrintTestPage(stuck),
               "Отказано в передаче данных в принтер. Повторите попытку позже.");
+    EXPECT_EQ(clock.Slept(), Milliseconds(8000)) << "The start of a label may be printing";
     SlowPrinter jammed(PrinterKind::BuiltIn, 0);
     EXPECT_EQ(PrintTestPage(jammed), "Связь с принтером утеряна");
+    EXPECT_EQ(clock.Slept(), Milliseconds(8000));
 }
 
 } // namespace
