@@ -14,6 +14,18 @@
 #include <algorithm>
 
 namespace ks {
+namespace {
+
+void ShowText(QWidget& control, const QString& text) {
+    if (auto* group = dynamic_cast<QGroupBox*>(&control))
+        group->setTitle(text);
+    else
+        control.setProperty("text", text);
+    if (auto* edit = dynamic_cast<QLineEdit*>(&control); edit && edit->isReadOnly())
+        edit->setCursorPosition(0);
+}
+
+} // namespace
 
 void CDialog::InitControls(ControlTable controls) {
     for (const ControlSpec& spec : controls) {
@@ -29,8 +41,9 @@ QWidget& CDialog::AddControl(int id, ControlKind kind, const QRect& rect, const 
     });
     m_controls.push_back({id, kind, widget});
     widget->setGeometry(rect);
+    // Not by the id: the labels and frames that never change share one.
     if (!text.isEmpty())
-        SetText(id, text);
+        ShowText(*widget, text);
     return *widget;
 }
 
@@ -58,13 +71,7 @@ QString CDialog::GetText(int id) const {
 }
 
 void CDialog::SetText(int id, const QString& text) {
-    QWidget* control = &Control(id);
-    if (auto* group = dynamic_cast<QGroupBox*>(control))
-        group->setTitle(text);
-    else
-        control->setProperty("text", text);
-    if (auto* edit = dynamic_cast<QLineEdit*>(control); edit && edit->isReadOnly())
-        edit->setCursorPosition(0);
+    ShowText(Control(id), text);
 }
 
 void CDialog::SetEditText(int id, const QString& text, int maxLength) {

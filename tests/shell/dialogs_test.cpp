@@ -5,6 +5,8 @@
 #include "shell/screens/main_menu_dialog.h"
 #include "tests/support/app/terminal.h"
 
+#include <QGroupBox>
+#include <QLabel>
 #include <QScrollBar>
 #include <QTreeWidget>
 
@@ -245,6 +247,20 @@ TEST_F(Dialogs, WaitWindowPaintsWithoutRunningMessages) {
     EXPECT_FALSE(ran);
     Screenshot("wait");
     Settle();
+}
+
+TEST_F(Dialogs, ControlsThatShareAnIdShowEachItsOwnText) {
+    static constexpr ControlSpec kControls[] = {
+        {-1, Group, {10, 30, 220, 100}, u"Параметры отправки"},
+        {-1, Label, {18, 50, 204, 18}, u"Имя", u":"},
+        {-1, Label, {18, 90, 204, 18}, u"Адрес", u":"},
+    };
+    const CDialog dialog(nullptr, kStandardScreen, {}, kControls);
+    EXPECT_EQ(dialog.findChild<QGroupBox*>()->title(), "Параметры отправки");
+    QStringList labels;
+    for (const QLabel* label : dialog.findChildren<QLabel*>())
+        labels << label->text();
+    EXPECT_THAT(labels, ElementsAre("Имя:", "Адрес:"));
 }
 
 /// Every kind of control that a screen can declare.

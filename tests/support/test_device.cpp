@@ -61,7 +61,11 @@ public:
         return 0;
     }
     bool IsBluetoothAvailable() override { return m_device.radioWorks; }
-    bool BluetoothOn() override { return m_device.radioWorks; }
+    bool BluetoothOn() override {
+        ++m_device.radioOnCount;
+        return m_device.radioWorks && m_device.radioSwitchesOn;
+    }
+    void BluetoothOff() override { ++m_device.radioOffCount; }
     int32_t BluetoothSearchBegin() override {
         ClearFoundDevices();
         for (const BluetoothDeviceRecord& device : m_device.nearbyDevices)

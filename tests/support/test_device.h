@@ -41,6 +41,11 @@ public:
     LinkKindsInfo linkKinds = {LinkKindsInfo::kAdapter, LinkKindsInfo::kAdapter,
                                LinkKindsInfo::kAdapter};
     bool radioWorks = true;
+    /// False: the radio is there, but does not come on.
+    bool radioSwitchesOn = true;
+    /// How often the radio was switched on and off.
+    int radioOnCount = 0;
+    int radioOffCount = 0;
     std::vector<BluetoothDeviceRecord> nearbyDevices;
     /// The serial port that LinkOpen opens, whatever the peer.
     QString linkPort;

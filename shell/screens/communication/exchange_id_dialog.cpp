@@ -10,7 +10,7 @@ using enum ControlKind;
 using enum CExchangeIdDialog::Id;
 
 constexpr ControlSpec kControls[] = {
-    FieldLabel(30, u"ID для обмена"),
+    FieldLabel(30, u"ID для обмена", {}),
     {kIdentifierId, Edit, {10, 48, 220, 24}},
     kOkButton,
     {kDefaultId, Button, kCancelButton.rect, u"По умолчанию"},

@@ -21,7 +21,7 @@ constexpr ControlSpec kControls[] = {
     {kMailId, Button, {10, 30, 220, 28}, u"Электронная почта"},
     {kAccountId, Button, {10, 64, 220, 28}, u"Учетная запись"},
     {kIdentifierId, Button, {10, 98, 220, 28}, u"ID для обмена"},
-    FieldLabel(138, u"Интерфейс"),
+    FieldLabel(138, u"Интерфейс", {}),
     {kInterfaceId, ComboBox, {10, 156, 174, 24}},
     {kChooseHostId, Button, {190, 156, 40, 24}, u"..."},
     {kHostLineId, Label, {10, 188, 220, 90}},

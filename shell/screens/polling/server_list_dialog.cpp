@@ -32,12 +32,14 @@ void CServerListDialog::FillControls() {
 }
 
 void CServerListDialog::OnCommand(int id) {
+    std::vector<PingServerSettings>& servers = Settings().pingServers;
     const int row = GetSelection(kListId);
-    if (id == kAddId || (id == kEditId && row >= 0)) {
+    const bool selected = row >= 0 && row < std::ssize(servers);
+    if (id == kAddId || (id == kEditId && selected)) {
         Owner().GetScreen<CPollSettingsDialog>().SetTarget(id == kAddId ? kNewItem : row);
         PostScreenCommand(SCREEN_CMD_POLL_SETTINGS);
-    } else if (id == kDeleteId && row >= 0) {
-        Settings().pingServers.erase(Settings().pingServers.begin() + row);
+    } else if (id == kDeleteId && selected) {
+        servers.erase(servers.begin() + row);
         FillControls();
     } else {
         CSettingsScreen::OnCommand(id);

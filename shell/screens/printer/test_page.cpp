@@ -67,10 +67,11 @@ std::optional<QString> SendLabel(CPrinterOutput& printer) {
 std::optional<QString> PrintTestPage(CPrinterOutput& printer) {
     if (const Result result = printer.Open())
         return Translate(ResultText(result));
-    std::optional<QString> failure =
-        printer.GetKind() == PrinterKind::BuiltIn ? PrintSamples(printer) : SendLabel(printer);
+    const bool isBuiltIn = printer.GetKind() == PrinterKind::BuiltIn;
+    std::optional<QString> failure = isBuiltIn ? PrintSamples(printer) : SendLabel(printer);
     printer.Close();
-    if (!failure)
+    // A port printer may still print the part of the label that it took.
+    if (!failure || !isBuiltIn)
         platform::Sleep(kPrintingTime);
     return failure;
 }

@@ -75,8 +75,8 @@ inline constexpr int kNewItem = -1;
 inline constexpr int kStaticId = -1;
 
 /// The title of a field that starts 18 below it.
-constexpr ControlSpec FieldLabel(int y, QStringView text) {
-    return {kStaticId, ControlKind::Label, {10, y, 220, 18}, text, u":"};
+constexpr ControlSpec FieldLabel(int y, QStringView text, QStringView suffix = u":") {
+    return {kStaticId, ControlKind::Label, {10, y, 220, 18}, text, suffix};
 }
 
 inline constexpr ControlSpec kLoneOkButton{

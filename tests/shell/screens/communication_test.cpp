@@ -28,6 +28,7 @@ constexpr std::string_view kLabel =
     "! 0 200 200 240 1\r\nJOURNAL\r\nCONTRAST 0\r\nTONE 0\r\nSPEED 5\r\nPAGE-WIDTH 380\r\n"
     "BAR-SENSE\r\nT 4 0 59 27 Printer test\r\nBT 6 0 0\r\nB 128 2 0 90 58 77 1234567890\r\n"
     "BT OFF\r\nPRINT\r\n";
+static_assert(kLabel.size() == 166);
 
 class CommunicationScreens : public SettingsFixture {
 protected:
@@ -139,6 +140,26 @@ TEST_F(CommunicationScreens, BluetoothHostIsSavedAtOnceWithItsPasskey) {
     EXPECT_EQ(Saved().communication.btKey, QString(32, u'7'));
 }
 
+TEST_F(CommunicationScreens, RadioIsOnOnlyWhileTheScreenSearches) {
+    InstallBluetooth();
+    device->radioSwitchesOn = false;
+    settings.communication.portName = "BTP:";
+    Open({"Обмен", "...", "Обновить"});
+    EXPECT_EQ(Answer(), "Невозможно включить Bluetooth стэк");
+    EXPECT_THAT(Items(Choice::kListId), testing::IsEmpty());
+    EXPECT_EQ(Focused(), Choice::kSearchId);
+
+    device->radioSwitchesOn = true;
+    Follow({"Отмена", "...", "Обновить", "Обновить"});
+    EXPECT_EQ(device->radioOnCount, 2) << "Once a showing";
+    Choose(Choice::kListId, 0);
+    Follow({"ОК", "Отмена"});
+    EXPECT_EQ(ScreenId(), SCREEN_EXCHANGE_SETTINGS);
+    EXPECT_EQ(device->radioOffCount, 2);
+    Follow({"...", "Отмена"});
+    EXPECT_EQ(device->radioOffCount, 2) << "Nothing was searched";
+}
+
 TEST_F(CommunicationScreens, NetworkPrinterIsChosenAndGetsTheTestLabel) {
     Listener listener;
     Open({"Принтер", "Найти", "Обновить"});
@@ -167,12 +188,17 @@ TEST_F(CommunicationScreens, NetworkPrinterIsChosenAndGetsTheTestLabel) {
 TEST_F(CommunicationScreens, LongPrinterAddressSurvivesAnotherChoice) {
     const QString host(100, u'h');
     settings.printer.addr = "TCP:" + host + ":9200";
-    Open({"Принтер", "Найти", "Обновить"});
-    Choose(Choice::kListId, 0);
-    Follow({"ОК"});
-    EXPECT_EQ(Text(Server::kHostId), host);
-    Follow({"Отмена"});
-    EXPECT_EQ(ScreenId(), SCREEN_SETTINGS);
+    Open({"Принтер"});
+    for (const char* leave : {"ОК", "Отмена"}) {
+        Follow({"Найти", "Обновить"});
+        Choose(Choice::kListId, 0);
+        Follow({"ОК"});
+        EXPECT_EQ(Text(Server::kHostId), host);
+        EXPECT_EQ(Text(Server::kPortId), "9200");
+        Follow({leave});
+        EXPECT_EQ(Live().printer.addr, settings.printer.addr) << leave;
+    }
+    EXPECT_EQ(ScreenId(), SCREEN_SETTINGS) << "Отмена";
     EXPECT_EQ(Saved().printer.addr, settings.printer.addr);
 }
 
@@ -237,12 +263,15 @@ TEST(TestPage, WaitsForASlowPrinterAndReportsOneThatFails) {
     SlowPrinter slow(PrinterKind::Port, 10);
     EXPECT_EQ(PrintTestPage(slow), std::nullopt);
     EXPECT_EQ(slow.received, kLabel);
+    EXPECT_EQ(clock.Slept(), Milliseconds(4000)) << "The time to print";
 
     SlowPrinter stuck(PrinterKind::Port, 0);
     EXPECT_EQ(PrintTestPage(stuck),
               "Отказано в передаче данных в принтер. Повторите попытку позже.");
+    EXPECT_EQ(clock.Slept(), Milliseconds(8000)) << "The start of a label may be printing";
     SlowPrinter jammed(PrinterKind::BuiltIn, 0);
     EXPECT_EQ(PrintTestPage(jammed), "Связь с принтером утеряна");
+    EXPECT_EQ(clock.Slept(), Milliseconds(8000));
 }
 
 } // namespace

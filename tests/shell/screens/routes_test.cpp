@@ -1,5 +1,8 @@
 // Every settings screen, reached and left by touch and by keys alone.
 
+#include "shell/screens/polling/server_list_dialog.h"
+#include "shell/screens/templates/barcode_templates_dialog.h"
+#include "shell/screens/templates/template_edit_dialog.h"
 #include "tests/shell/screens/settings_fixture.h"
 
 #include <QLabel>
@@ -12,6 +15,10 @@ struct Step {
     int screen;
     /// The name of the screenshot, at the first visit of a screen.
     const char* picture = nullptr;
+    /// A list whose row is tapped before the button. By keys the way to the button passes through
+    /// the list and leaves its last row selected.
+    int list = 0;
+    int row = 0;
 };
 
 constexpr Step kTour[] = {
@@ -22,24 +29,32 @@ constexpr Step kTour[] = {
     {"ОК", SCREEN_MAIL_SETTINGS},
     {"SMTP сервер", SCREEN_SERVER_SETTINGS, "server"},
     {"Отмена", SCREEN_MAIL_SETTINGS},
+    {"POP3 сервер", SCREEN_SERVER_SETTINGS},
+    {"ОК", SCREEN_MAIL_SETTINGS},
     {"ОК", SCREEN_EXCHANGE_SETTINGS},
     {"Учетная запись", SCREEN_ACCOUNT},
     {"ОК", SCREEN_EXCHANGE_SETTINGS},
     {"ID для обмена", SCREEN_EXCHANGE_ID, "exchange-id"},
     {"ОК", SCREEN_EXCHANGE_SETTINGS},
-    {"...", SCREEN_SERVER_SETTINGS},
-    {"ОК", SCREEN_EXCHANGE_SETTINGS},
+    {"...", SCREEN_DEVICE_CHOICE},
+    {"Обновить", SCREEN_DEVICE_CHOICE, "bluetooth"},
+    {"Отмена", SCREEN_EXCHANGE_SETTINGS},
     {"ОК", SCREEN_SETTINGS},
     {"БД", SCREEN_STORAGE_SETTINGS, "storage"},
     {"ОК", SCREEN_SETTINGS},
     {"Шаблоны ШК", SCREEN_TEMPLATES, "templates"},
+    {"Редактировать", SCREEN_TEMPLATE_EDIT, "edit-template", CBarcodeTemplatesDialog::kListId},
+    {"E", SCREEN_TEMPLATE_ELEMENT, "amount-element", CTemplateEditDialog::kElementsId, 2},
+    {"ОК", SCREEN_TEMPLATE_EDIT},
+    {"ОК", SCREEN_TEMPLATES},
     {"Добавить", SCREEN_TEMPLATE_EDIT, "new-template"},
     {"<", SCREEN_TEMPLATE_ELEMENT, "element"},
     {"Отмена", SCREEN_TEMPLATE_EDIT},
     {"Отмена", SCREEN_TEMPLATES},
     {"ОК", SCREEN_SETTINGS},
     {"Принтер", SCREEN_PRINTER_SETTINGS, "printer"},
-    {"Найти", SCREEN_DEVICE_CHOICE, "no-devices"},
+    {"Найти", SCREEN_DEVICE_CHOICE},
+    {"Обновить", SCREEN_DEVICE_CHOICE, "printers"},
     {"Отмена", SCREEN_PRINTER_SETTINGS},
     {"Настройки...", SCREEN_PRINTER_PROPERTIES, "printer-properties"},
     {"ОК", SCREEN_PRINTER_SETTINGS},
@@ -48,7 +63,9 @@ constexpr Step kTour[] = {
     {"Доступ", SCREEN_ACCESS_SETTINGS, "access"},
     {"ОК", SCREEN_SETTINGS},
     {"Монитор серверов", SCREEN_SERVER_LIST, "servers"},
-    {"Добавить", SCREEN_POLL_SETTINGS, "poll"},
+    {"Редактировать", SCREEN_POLL_SETTINGS, "poll", CServerListDialog::kListId, 1},
+    {"ОК", SCREEN_SERVER_LIST},
+    {"Добавить", SCREEN_POLL_SETTINGS},
     {"Отмена", SCREEN_SERVER_LIST},
     {"ОК", SCREEN_SETTINGS},
     {"Авт. обнов. конф.", SCREEN_AUTO_UPDATE, "auto-update"},
@@ -75,6 +92,10 @@ protected:
         settings.pingServers = {{.server = "pc-sklad" + padding}, {.server = "10.0.0.1"}};
         settings.autoUpdate.filePath = "\\\\office\\ks\\Config" + padding;
         settings.barcodeTemplates.items.front().name += padding;
+        settings.communication.portName = "BTP:";
+        settings.communication.btHost = "Офис" + padding;
+        device.emplace().nearbyDevices = {{u"Офис", u"0011223344AA"}, {u"", u"0011223344BB"}};
+        device->Install();
         Launch();
     }
 
@@ -97,10 +118,10 @@ protected:
                 << label->text().toStdString();
     }
 
-    void Tour(const std::function<void(const QString&)>& press, const std::string& prefix) {
+    void Tour(const std::function<void(const Step&)>& press, const std::string& prefix) {
         const CSettings before = Live();
         for (const Step& step : kTour) {
-            press(step.button);
+            press(step);
             ASSERT_EQ(ScreenId(), step.screen) << step.button;
             ExpectTextsFit();
             if (step.picture)
@@ -112,12 +133,18 @@ protected:
 
 TEST_F(SettingsRoutes, ByTouch) {
     LaunchFilled({});
-    Tour([this](const QString& label) { Follow({label}); }, "settings-");
+    Tour(
+        [this](const Step& step) {
+            if (step.list)
+                Choose(step.list, step.row);
+            Follow({step.button});
+        },
+        "settings-");
 }
 
 TEST_F(SettingsRoutes, ByKeysAloneWithLongValues) {
     LaunchFilled(QString("-long.value").repeated(6));
-    Tour([this](const QString& label) { PressByKeys(label); }, "long-");
+    Tour([this](const Step& step) { PressByKeys(step.button); }, "long-");
 }
 
 TEST_F(SettingsRoutes, ScreensThatNeedAnOpenerChangeNothingWithoutOne) {

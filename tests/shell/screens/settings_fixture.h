@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/paths.h"
+#include "platform/terminal.h"
 #include "shell/runtime_view.h"
 #include "tests/support/app/terminal.h"
 #include "tests/support/test_device.h"
@@ -53,7 +54,13 @@ protected:
         EXPECT_TRUE(saved.LoadFile(GetSettingsFilePath()));
         return saved;
     }
-    [[nodiscard]] std::string SavedText() const { return folder.Read(GetSettingsFilePath()); }
+    /// As `iconv -f cp1251` shows the file.
+    [[nodiscard]] std::string SavedText() const {
+        const ToolResult text = RunTool(
+            {"iconv", "-f", "cp1251", "-t", "utf-8", platform::ToHostPath(GetSettingsFilePath())});
+        EXPECT_EQ(text.status, 0);
+        return text.output;
+    }
 
     /// For the tests that install it.
     std::optional<TestDevice> device;

@@ -1,5 +1,7 @@
 // The settings menu and the screens of the database, the passwords, the polled servers and updates.
 
+#include "platform/files.h"
+#include "platform/registry.h"
 #include "shell/screens/polling/poll_settings_dialog.h"
 #include "shell/screens/polling/server_list_dialog.h"
 #include "shell/screens/settings/access_settings_dialog.h"
@@ -25,7 +27,8 @@ TEST_F(SettingsScreens, MenuPagesGoRound) {
     for (const char* turn : {">", "<"}) {
         Follow({turn});
         EXPECT_EQ(Text(Menu::kPageId), "2/2");
-        EXPECT_EQ(Text(Menu::kItem1Id), "Доступ");
+        EXPECT_THAT((QStringList{Text(Menu::kItem1Id), Text(Menu::kItem2Id), Text(Menu::kItem3Id)}),
+                    ElementsAre("Доступ", "Монитор серверов", "Авт. обнов. конф."));
         EXPECT_FALSE(Control(Menu::kItem4Id).isVisible());
         Follow({turn});
         EXPECT_EQ(Text(Menu::kPageId), "1/2");
@@ -57,6 +60,21 @@ TEST_F(SettingsScreens, MenuStoresOnlyOnOkAndOffersARebootForANewMode) {
     EXPECT_EQ(ScreenId(), SCREEN_SETTINGS);
 }
 
+TEST_F(SettingsScreens, MenuKeepsAModeThatCouldNotBeApplied) {
+    constexpr QStringView kBootList = u"HKLM\\init";
+    Launch();
+    for (const QString& name : platform::registry::ValueNames(kBootList))
+        ASSERT_TRUE(platform::registry::DeleteValue(kBootList, name));
+    // Without an entry to follow, the program has no place in the boot list.
+    ASSERT_TRUE(platform::registry::WriteText(kBootList, u"Other", u"device.exe"));
+    Follow({"Настройки..."});
+    Choose(Menu::kModeId, 1);
+    Follow({"ОК"});
+    EXPECT_EQ(Answer(), "Ошибка изменения режима запуска");
+    EXPECT_EQ(ScreenId(), SCREEN_MAIN_MENU);
+    EXPECT_EQ(Saved().common.explorerMode, 2);
+}
+
 TEST_F(SettingsScreens, MenuReportsAFailedSaveAndStillLeaves) {
     Open();
     std::filesystem::remove(folder.Host("files/KS/KS.ini"));
@@ -85,7 +103,11 @@ TEST_F(SettingsScreens, StorageKeepsAnUnlistedThresholdUntilAnotherIsChosen) {
 
 TEST_F(SettingsScreens, ClearingDeletesTheDatabaseThatTheFileNames) {
     settings.database.path = "\\Saved";
-    folder.Write(u"\\Saved\\data.ksdb", "records");
+    folder.Write(u"\\Saved\\keep", "");
+    ASSERT_EQ(RunTool({"sqlite3", folder.Host("files/Saved/data.ksdb"),
+                       "CREATE TABLE goods(code); INSERT INTO goods VALUES ('4600001');"})
+                  .status,
+              0);
     folder.Write(u"\\Typed\\data.ksdb", "records");
     Open({"БД"});
     Fill(Storage::kPathId, "\\Typed");
@@ -104,6 +126,16 @@ TEST_F(SettingsScreens, ClearingDeletesTheDatabaseThatTheFileNames) {
         EXPECT_EQ(clear(), "Отказано в доступе.");
         permissions(folder.Host("files/Saved"), perms::owner_all);
     }
+    constexpr SystemError kNoSuchError = 77777;
+    for (const auto& [error, text] :
+         {std::pair{ERROR_IO_DEVICE, "Невозможно удалить базу данных.\nОшибка ввода-вывода."},
+          {kNoSuchError, "Невозможно удалить базу данных."}}) {
+        platform::SetFileFault([error](platform::FileOperation operation, const std::string&) {
+            return operation == platform::FileOperation::Remove ? error : ERROR_SUCCESS;
+        });
+        EXPECT_EQ(clear(), text);
+    }
+    platform::SetFileFault({});
     EXPECT_EQ(clear(), "Очистка справочников завершена");
     EXPECT_FALSE(folder.Exists(u"\\Saved\\data.ksdb"));
     EXPECT_TRUE(folder.Exists(u"\\Typed\\data.ksdb"));
@@ -125,7 +157,11 @@ TEST_F(SettingsScreens, PasswordIsMaskedKeptExactlyAndGuardsTheSettingsAfterARes
     EXPECT_THAT(SavedText(), testing::Not(HasSubstr("sesame")));
 
     Quit();
-    Open({"Отмена", "Настройки..."});
+    Open({"Отмена"});
+    EXPECT_EQ(OpenBox(), std::nullopt);
+    EXPECT_EQ(ScreenId(), SCREEN_MAIN_MENU);
+    Follow({"Настройки..."});
+    Screenshot("settings-password");
     Type("sesame");
     Press(Qt::Key_Return);
     EXPECT_EQ(Answer(), "Неверный пароль!");
