@@ -116,5 +116,23 @@ TEST_F(FormScreen, TabFollowsTheTabIndexesAndAnEditReportsOnlyTheUser) {
     EXPECT_EQ(Text(kEdit), "3") << "The focus selects the text";
 }
 
+TEST_F(FormScreen, EscapeEndsNoForm) {
+    enum { kModal = 2, kEdit = 1 };
+    config.Form(kModal, "Окно").Edit(kEdit);
+    form.Edit(kEdit);
+    const int open = AddList({{"ФормаОткрытьМодально", kModal}, Trace("closed")});
+    Start(config);
+    Press(Qt::Key_Escape);
+    EXPECT_EQ(ScreenId(), kForm);
+
+    EXPECT_EQ(RunList(open), "");
+    EXPECT_EQ(ScreenId(), kModal);
+    Press(Qt::Key_Escape);
+    Press(Qt::Key_Escape, Qt::ShiftModifier);
+    EXPECT_EQ(ScreenId(), kModal);
+    EXPECT_EQ(TakeTraces(), "");
+    Quit();
+}
+
 } // namespace
 } // namespace ks::test
