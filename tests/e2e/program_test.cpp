@@ -20,7 +20,9 @@ TEST(Program, RunsOnceOnATerminalAndSavesItsSettingsOnSigterm) {
 
     first.terminate();
     EXPECT_EQ(first.WaitForExit(), 0) << first.Errors();
-    EXPECT_THAT(folder.Read(u"\\KS\\KS.ini"), HasSubstr("PortName = TCPIP:\r\n"));
+    const std::string saved = folder.Read(u"\\KS\\KS.ini");
+    EXPECT_THAT(saved, HasSubstr("PortName = TCPIP:\r\n"));
+    EXPECT_THAT(saved, HasSubstr("\r\n01:WareCodeStart[2] = 2\r\n"));
 }
 
 TEST(Program, IsWorkedByKeysOnADisplayWithoutAWindowManager) {

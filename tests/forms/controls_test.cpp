@@ -130,6 +130,12 @@ TEST_F(PushButton, KeysClickOnceAndADisabledButtonNever) {
     EXPECT_THAT(Actions(), ElementsAre(kClicked));
     PressKey(VK_SPACE);
     EXPECT_THAT(Actions(), ElementsAre(kClicked));
+    // Held down, the key repeats as releases and presses.
+    for (const auto& [press, repeat] : {std::pair{true, false}, {false, true}, {true, true}})
+        QTest::simulateEvent(host.windowHandle(), press, Qt::Key_Space, {}, u" "_s, repeat);
+    EXPECT_THAT(Actions(), IsEmpty());
+    QTest::simulateEvent(host.windowHandle(), false, Qt::Key_Space, {}, u" "_s, false);
+    EXPECT_THAT(Actions(), ElementsAre(kClicked));
 
     StylusDown(kInside);
     Component(0).SetEnabled(false);

@@ -142,6 +142,7 @@ TEST(Picture, TheSmallestPicturesNeedTheirPaddingAndNoMore) {
 
     ASSERT_TRUE(picture.Load(Convert("-size 1x1 xc:white jpeg:-")));
     EXPECT_EQ(RgbBytes(*picture.GetImage({})), "\xFF\xFF\xFF");
+    EXPECT_EQ(picture.GetImage({})->sizeInBytes(), 4);
 
     ASSERT_TRUE(
         picture.Load(Convert("-size 3x2 xc:red -define bmp:subtype=RGB565 -type truecolor bmp:-")));

@@ -162,10 +162,12 @@ TEST_F(ControlFlow, ExecuteRunsAListInPlaceAndGoesOnWhateverBecameOfIt) {
     const Operand plain = MacroOf(AddList({Trace("inner")}));
     const Operand aborting = MacroOf(AddList({Trace("inner"), {"Прервать"}, Trace("never")}));
     const Operand failing = MacroOf(AddList({Failure(), Trace("never")}));
+    const Operand switching = MacroOf(AddList({Trace("inner"), {"ПереходГлавноеМеню"}}));
     const Action traceError = Trace(SystemVar("КодОшибки"));
     ExpectTraces({
         {{{"Выполнить", plain}, traceError}, "inner 0"},
         {{{"Выполнить", aborting}, traceError}, "inner -12"},
+        {{{"Выполнить", switching}, traceError}, "inner -11"},
         {{{"Выполнить", failing}, traceError}, "-515"},
         {{{"Выполнить", MacroOf(7)}, Trace("never")}, "#-502"},
     });

@@ -2,6 +2,7 @@
 
 #include "data/db/locked_database.h"
 #include "forms/model/form.h"
+#include "forms/table/table_wnd.h"
 #include "shell/runtime_view.h"
 
 namespace ks::test {
@@ -155,7 +156,7 @@ TEST_F(Events, TheDatabaseIsSavedAfterTheEventThatReachesTheThreshold) {
     EXPECT_EQ(View().GetDatabase()->GetChangeCount(), 0);
 }
 
-TEST_F(Events, ARowEventReachesItsObjectsThroughProperties) {
+TEST_F(Events, ARowEventReachesItsObjectsThroughPropertiesAndColoursOnlyItsRow) {
     enum { kGoods = 1, kTable = 5 };
     enum { kNumber, kShown, kRecord, kStyle };
     config.Dictionary(kGoods, "Товары").Text("Код", 8).Key().Text("Имя", 8);
@@ -163,15 +164,33 @@ TEST_F(Events, ARowEventReachesItsObjectsThroughProperties) {
         .On("ПриОтрисовкеСтроки",
             {Assign(PropertyAt(kShown, 201, config.Compute("-", Property(kShown, 200), 1)),
                     Property(kRecord, 301, {0, 1})),
+             {"Если", "==", "Целые числа", Param(kNumber), 0},
              Assign(Property(kStyle, 211), ColorValue(0x00FF00)),
-             Assign(Var(1), config.Compute("concat", Param(kNumber), PropertyAt(kShown, 201, 0)))});
+             {"КонецЕсли"},
+             Assign(Var(1), config.Compute("concat", Var(1),
+                                           config.Compute("concat", Param(kNumber),
+                                                          PropertyAt(kShown, 201, 0))))});
     const int refresh = AddList({{"ФормаОбновить", -1}});
     Start(config);
-    AddRecords(kGoods, {{"1", "Чай"}});
+    AddRecords(kGoods, {{"1", "Чай"}, {"2", "Мёд"}, {"3", "Соль"}});
 
     RunList(refresh);
-    Screenshot();
-    EXPECT_EQ(Variable(1), "0Чай");
+    EXPECT_EQ(Variable(1), "0Чай1Мёд2Соль");
+
+    const auto& table = dynamic_cast<CTableWnd&>(Control(kTable));
+    const QPoint origin = table.viewport()->mapTo(table.window(), QPoint());
+    const QImage screen = Screenshot("row_event");
+    QRect green;
+    for (int y = 0; y < screen.height(); ++y) {
+        for (int x = 0; x < screen.width(); ++x) {
+            if ((screen.pixel(x, y) & 0xFFFFFF) == 0x00FF00)
+                green |= QRect(x, y, 1, 1);
+        }
+    }
+    // The last row is the current record, and shows as selected whatever its colour.
+    const QRect first = table.GetRowRect(0).translated(origin);
+    EXPECT_FALSE(green.isEmpty());
+    EXPECT_TRUE(first.contains(green)) << first.y() << ' ' << green.y();
 }
 
 } // namespace
