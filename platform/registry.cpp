@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 
 // The file is UTF-8: "[key]" lines, each followed by its "name=type:data" lines.
@@ -99,13 +100,18 @@ void AddActiveDrivers(Values& values) {
     }
 }
 
-Values ValuesOf(QStringView key) {
+/// Those of the keys that `belongs` takes, which are all below `key`.
+Values ValuesBelow(QStringView key, const std::function<bool(QStringView)>& belongs) {
     const std::scoped_lock lock(mutex);
     Values values = Load().value_or(Values());
-    if (key.startsWith(kActiveDrivers, Qt::CaseInsensitive))
+    if (key.startsWith(kActiveDrivers.chopped(1), Qt::CaseInsensitive))
         AddActiveDrivers(values);
-    std::erase_if(values, [&](const Value& value) { return !SameName(value.key, key); });
+    std::erase_if(values, [&](const Value& value) { return !belongs(value.key); });
     return values;
+}
+
+Values ValuesOf(QStringView key) {
+    return ValuesBelow(key, [&](QStringView other) { return SameName(other, key); });
 }
 
 std::optional<QString> Read(QStringView key, QStringView name, QStringView type) {
@@ -164,6 +170,20 @@ bool WriteBytes(QStringView key, QStringView name, std::string_view bytes) {
 
 bool DeleteValue(QStringView key, QStringView name) {
     return Store(key, name, std::nullopt);
+}
+
+QStringList SubkeyNames(QStringView key) {
+    const QString prefix = key.toString() + u'\\';
+    QStringList names;
+    for (const Value& value : ValuesBelow(key, [&](QStringView other) {
+             return other.startsWith(prefix, Qt::CaseInsensitive) &&
+                    !other.sliced(prefix.size()).contains(u'\\');
+         })) {
+        const QString name = value.key.sliced(prefix.size());
+        if (!names.contains(name, Qt::CaseInsensitive))
+            names.append(name);
+    }
+    return names;
 }
 
 QStringList ValueNames(QStringView key) {

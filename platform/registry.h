@@ -29,5 +29,7 @@ namespace ks::platform::registry {
 [[nodiscard]] bool DeleteValue(QStringView key, QStringView name);
 
 [[nodiscard]] QStringList ValueNames(QStringView key);
+/// The last steps of the keys just below `key` that hold values: "01" for "HKLM\Drivers\Active".
+[[nodiscard]] QStringList SubkeyNames(QStringView key);
 
 } // namespace ks::platform::registry

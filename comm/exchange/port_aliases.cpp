@@ -10,6 +10,7 @@ namespace {
 
 constexpr int kLastActiveDriver = 50;
 constexpr QStringView kDriversKey = u"\\Drivers\\";
+constexpr QStringView kActiveDriversKey = u"HKLM\\Drivers\\Active";
 
 QString ChooseAlias(QStringView driverPath, QStringView driver, const QString& device) {
     if (driver.startsWith(u"USB") ||
@@ -24,8 +25,13 @@ QString ChooseAlias(QStringView driverPath, QStringView driver, const QString& d
 
 PortAliases BuildPortAliases() {
     PortAliases aliases;
+    // Each read reads the whole registry.
+    const QStringList present = platform::registry::SubkeyNames(kActiveDriversKey);
     for (int number = 1; number <= kLastActiveDriver; ++number) {
-        const QString key = Format(u"HKLM\\Drivers\\Active\\%02d", number);
+        const QString name = Format(u"%02d", number);
+        if (!present.contains(name, Qt::CaseInsensitive))
+            continue;
+        const QString key = kActiveDriversKey.toString() + u'\\' + name;
         const QString driverPath = platform::registry::ReadText(key, u"Key").value_or(QString());
         if (!driverPath.contains(u'\\'))
             continue;

@@ -36,6 +36,9 @@ TEST(Program, IsWorkedByKeysOnADisplayWithoutAWindowManager) {
     EXPECT_THAT(display.Run({"xdotool", "search", "--name", "^KSCE$", "getwindowgeometry"}),
                 HasSubstr("240x320"));
     ASSERT_TRUE(display.WaitForFocus("KSCE"));
+    Program second(folder, folder.Host("KS"), {}, display.Environment());
+    EXPECT_EQ(second.WaitForExit(), 0) << second.Errors();
+    ASSERT_TRUE(display.WaitForFocus("KSCE")) << "the first copy keeps the keys";
 
     // Into the about box, out of it, and on to "Выход".
     display.Run({"xdotool", "key", "Down", "Down", "Down", "Return", "Return", "Down", "Return"});

@@ -150,6 +150,11 @@ TEST_F(Files, TheRegistryKeepsAnyTextAndListsTheSerialPorts) {
     EXPECT_EQ(registry::ReadText(u"HKLM\\Drivers\\Active\\01", u"Name"), u"COM2:"_s);
     EXPECT_EQ(registry::ReadText(u"HKLM\\Drivers\\Active\\02", u"Key"),
               u"Drivers\\BuiltIn\\USBSerial"_s);
+
+    ASSERT_TRUE(registry::WriteText(u"HKLM\\Drivers\\Active\\07", u"Name", u"COM7:"));
+    ASSERT_TRUE(registry::WriteText(u"HKLM\\Drivers\\Active\\07\\Deeper", u"Name", u"x"));
+    EXPECT_THAT(registry::SubkeyNames(u"hklm\\drivers\\active"), ElementsAre("07", "01", "02"));
+    EXPECT_THAT(registry::SubkeyNames(u"HKLM"), ElementsAre("init"));
 }
 
 } // namespace

@@ -26,12 +26,14 @@ protected:
         platform::SetFileFault(nullptr);
     }
 
+    /// With the adapter's status in front.
     QString DeviceLineOfAboutBox() {
         Launch();
         Click(Menu::kAboutId);
         const QString line = Text(About::kDeviceId);
+        const auto status = static_cast<int>(View().GetSystemLibrary().GetStatus());
         Quit();
-        return line;
+        return QString::number(status) + u' ' + line;
     }
 
     std::optional<TestDevice> device;
@@ -80,19 +82,19 @@ TEST_F(Application, DoubleTapOnCloseDoesNotAlsoExit) {
 }
 
 TEST_F(Application, AboutBoxTellsWhatBecameOfTheAdapter) {
-    EXPECT_TRUE(DeviceLineOfAboutBox().startsWith(u"DeviceID: 1718"));
+    EXPECT_TRUE(DeviceLineOfAboutBox().startsWith(u"0 DeviceID: 1718"));
 
     platform::SetModuleFolder(folder.Host());
-    EXPECT_EQ(DeviceLineOfAboutBox(), "DeviceID не определен\nСистемная библиотека не найдена");
+    EXPECT_EQ(DeviceLineOfAboutBox(), "1 DeviceID не определен\nСистемная библиотека не найдена");
     WriteHostFile(folder.Host("kssystem.so"), "junk");
     EXPECT_EQ(DeviceLineOfAboutBox(),
-              "DeviceID не определен\nОшибка при загрузке системной библиотеки");
+              "2 DeviceID не определен\nОшибка при загрузке системной библиотеки");
 
     platform::SetModuleFolder({});
     device.emplace().version = 5;
     device->Install();
     EXPECT_EQ(DeviceLineOfAboutBox(),
-              "DeviceID не определен\nНедопустимая версия системной библиотеки");
+              "3 DeviceID не определен\nНедопустимая версия системной библиотеки");
 }
 
 TEST_F(Application, ControlEdgesDoubleOnAScreenOfTwiceTheSize) {

@@ -1,3 +1,5 @@
+#include "base/translate.h"
+#include "platform/files.h"
 #include "shell/dialogs/controls.h"
 #include "shell/dialogs/message_boxes.h"
 #include "shell/dialogs/wait_dialogs.h"
@@ -62,6 +64,23 @@ TEST_F(Dialogs, QuestionsKeepTheirTwoConventionsAndIgnoreEscape) {
     EXPECT_EQ(Control(kFirstButton).size(), QSize(54, 20));
     Answer("ОК");
     EXPECT_EQ(result, 1);
+}
+
+TEST_F(Dialogs, ATranslatedButtonListKeepsItsWholeLength) {
+    const QString yes = u"Подтверждаю без оговорок"_s;
+    const QString no = u"Отказываюсь решительно"_s;
+    folder.Write(u"\\KS\\trans\\ks.po",
+                 "msgid \"Да;Нет\"\r\nmsgstr \"" + (yes + u';' + no).toStdString() + "\"\r\n");
+    LoadTranslation();
+    Open([] { return ShowMessageBox("Продолжить?", 0x24); });
+    const std::optional<Box> box = OpenBox();
+    ASSERT_TRUE(box);
+    Screenshot("long_buttons");
+    EXPECT_THAT(box->buttons, ElementsAre(yes, no));
+    Answer(yes);
+    EXPECT_EQ(result, 6);
+    ASSERT_EQ(platform::RemoveFile(u"\\KS\\trans\\ks.po"), ERROR_SUCCESS);
+    LoadTranslation();
 }
 
 TEST_F(Dialogs, BoxTimesOutOnlyWhenAskedOrWhenItHasNoButtons) {

@@ -5,6 +5,8 @@
 #include "forms/table/table_wnd.h"
 #include "shell/runtime_view.h"
 
+#include <array>
+
 namespace ks::test {
 namespace {
 
@@ -191,6 +193,52 @@ TEST_F(Events, ARowEventReachesItsObjectsThroughPropertiesAndColoursOnlyItsRow) 
     const QRect first = table.GetRowRect(0).translated(origin);
     EXPECT_FALSE(green.isEmpty());
     EXPECT_TRUE(first.contains(green)) << first.y() << ' ' << green.y();
+}
+
+TEST_F(Events, ANewerConfigurationReplacesTheRunningOneWhenTheUserAgrees) {
+    constexpr QStringView kCandidate = u"\\Обмен\\Config";
+    settings.autoUpdate = {.filePath = kCandidate.toString(), .enabled = 1};
+    config.Version(2, 5, 0, 7);
+    const int tick = AddList({Trace("tick")});
+    const auto release = [](std::array<int, 4> version) {
+        CConfigBuilder candidate;
+        candidate.Version(version[0], version[1], version[2], version[3]).Form(9, "Новая");
+        return candidate.Bytes();
+    };
+    const auto publish = [&](const std::string& bytes) { folder.Write(kCandidate, bytes); };
+    const auto installedIsCandidate = [&] {
+        return RunTool({"cmp", folder.Host("files/KS/Config"), folder.Host("files/Обмен/Config")})
+                   .status == 0;
+    };
+    Start(config);
+    const std::string installed = folder.Read(u"\\KS\\Config");
+
+    // What is no newer, or is cut short, is never offered; a refusal changes nothing either.
+    for (const auto& candidate : {release({2, 5, 0, 7}), release({2, 4, 9, 9}),
+                                  release({2, 4, 0, 99}), release({1, 9, 0, 0})}) {
+        publish(candidate);
+        Advance(60s);
+        EXPECT_EQ(RunList(tick), "tick");
+        EXPECT_TRUE(Boxes().empty()) << Boxes().join(u'\n').toStdString();
+    }
+    const std::string newer = release({2, 5, 1, 0});
+    publish(newer.substr(0, newer.size() - 1));
+    Advance(60s);
+    RunList(tick);
+    EXPECT_EQ(Answer("Да"), "Найдена свежая версия конфигурации. Обновить?");
+    EXPECT_EQ(folder.Read(u"\\KS\\Config"), installed) << "the copy is checked before it is taken";
+    publish(newer);
+    Advance(60s);
+    RunList(tick);
+    EXPECT_EQ(Answer("Нет"), "Найдена свежая версия конфигурации. Обновить?");
+    EXPECT_EQ(folder.Read(u"\\KS\\Config"), installed);
+    EXPECT_EQ(ScreenId(), kForm);
+
+    Advance(60s);
+    RunList(tick);
+    EXPECT_EQ(Answer("Да"), "Найдена свежая версия конфигурации. Обновить?");
+    EXPECT_TRUE(installedIsCandidate());
+    EXPECT_EQ(ScreenId(), 9) << "the new configuration runs";
 }
 
 } // namespace
