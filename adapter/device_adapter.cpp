@@ -95,7 +95,8 @@ void CDeviceAdapter::FillTable(SystemLibraryTable& table) const {
     table = {.size = kSystemLibraryTableSize, .version = kSystemLibraryVersion};
 
 // An entry, its capability and its service's operation all have one name.
-#define KS_OFFER(Service, name) table.name = HasCapability(name) ? kEntry<&Service::name> : nullptr
+#define KS_OFFER(Service, name)                                                                    \
+    (table.name = HasCapability(name) ? kEntry<&Service::name> : nullptr)
     KS_OFFER(CSystemServices, InitDevice);
     KS_OFFER(CSystemServices, ExitDevice);
     KS_OFFER(CSystemServices, GetDeviceId);

@@ -110,7 +110,8 @@ DateValue ToDateValue(const QDateTime& dateTime) {
 }
 
 QDateTime ToDateTime(DateValue value) {
-    if (!(value >= kFirstDate && value <= kLastDate))
+    // Written so that NaN, which passes no comparison, is refused too.
+    if (!(value >= kFirstDate && value <= kLastDate)) // NOLINT(readability-simplify-boolean-expr)
         value = 0;
     const double days = std::trunc(value);
     return QDateTime(DayZero().addDays(static_cast<qint64>(days)), QTime(0, 0), Qt::UTC)
@@ -121,7 +122,7 @@ QString FormatDateValue(DateValue value) {
     const QDateTime dateTime = ToDateTime(value);
     const QDate date = dateTime.date();
     const QTime time = dateTime.time();
-    const QString timeText = Format(u"%d:%02d:%02d", time.hour(), time.minute(), time.second());
+    QString timeText = Format(u"%d:%02d:%02d", time.hour(), time.minute(), time.second());
     if (date == DayZero())
         return timeText;
     const QString dateText = Format(u"%02d.%02d.%04d", date.day(), date.month(), date.year());

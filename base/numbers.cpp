@@ -41,7 +41,7 @@ int64_t ParseInteger(std::basic_string_view<Char> text) {
 
 double ParseUnsignedReal(std::string_view text) {
     // from_chars would also take "inf", "nan" and a second sign.
-    if (text.empty() || !(IsDigit(text.front()) || text.front() == '.'))
+    if (text.empty() || (!IsDigit(text.front()) && text.front() != '.'))
         return 0;
     double value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);

@@ -299,7 +299,7 @@ std::vector<FileInfo> FindFiles(QStringView pattern) {
         struct stat status;
         if (!IsTemporaryName(name) &&
             MatchesFileMask(QString::fromStdString(name), pattern.sliced(start)) &&
-            stat((folder + '/' + name).c_str(), &status) == 0)
+            stat((folder + '/').append(name).c_str(), &status) == 0)
             found.push_back(Describe(name, status));
     }
     std::ranges::stable_sort(found, [](const FileInfo& first, const FileInfo& second) {

@@ -97,6 +97,7 @@ Result CDictionary::ReadRowColumns(int position, std::span<const CTypedValue> co
 
 Result CDictionary::ReadRowAllFields(int position, QStringList& texts) {
     std::vector<CTypedValue> columns;
+    columns.reserve(m_table.GetFieldCount());
     for (int field = 0; field < m_table.GetFieldCount(); ++field)
         columns.push_back({field, {}});
     return ReadRowColumns(position, columns, texts);

@@ -63,7 +63,7 @@ CDictionary::WriteChangedFields(WriteKind kind, AutoIncrement autoIncrement, Wri
     fields.reserve(m_changed.size());
     for (int field = 0; field < m_table.GetFieldCount(); ++field) {
         // A record found by its key has that key already.
-        if (m_changed[field] && !(kind == WriteKind::AddOrEdit && m_table.fields[field].IsKey()))
+        if (m_changed[field] && (kind != WriteKind::AddOrEdit || !m_table.fields[field].IsKey()))
             fields.push_back(field);
     }
     return m_records.Update(*target, fields, m_edited, written);

@@ -3,6 +3,7 @@
 #include "data/db/dict_schema.h"
 
 #include <algorithm>
+#include <compare>
 
 namespace ks {
 
@@ -145,7 +146,7 @@ EngineCode CSelection::LowerBound(RowId row, int& position) {
             return code;
         const auto order = std::lexicographical_compare_three_way(
             probedKeys.begin(), probedKeys.end(), keys.begin(), keys.end(), CompareValues);
-        if (order == 0 ? probed < row : order < 0)
+        if (std::is_eq(order) ? probed < row : std::is_lt(order))
             position = middle + 1;
         else
             end = middle;

@@ -153,7 +153,8 @@ private:
             m_stream.Fail();
         }
         // The sign is extended, and databases in the field have stored it so.
-        field.flags = static_cast<uint32_t>(static_cast<int8_t>(m_stream.ReadInt()));
+        field.flags =
+            static_cast<uint32_t>(static_cast<int32_t>(static_cast<int8_t>(m_stream.ReadInt())));
         field.hostValue1 = m_stream.ReadInt();
         field.hostValue2 = m_stream.ReadInt();
         return field;

@@ -34,7 +34,7 @@ public:
     QString OfEventParameter(const EventParameterInfo* parameter) const {
         if (!parameter)
             return Bracketed(u"ошибка получения описания");
-        const QString head = Format(u"%s('%s')", Translate(u"ЛкПрм"), Translate(parameter->name));
+        QString head = Format(u"%s('%s')", Translate(u"ЛкПрм"), Translate(parameter->name));
         if (!m_withValue)
             return head;
         const std::optional<QString> value = Read();

@@ -211,7 +211,7 @@ bool CDialog::HandleDialogKey(int virtualKey) {
                 return true;
             }
         }
-        return !(focused && focused->kind == ControlKind::ComboBox) && focusNextPrevChild(forward);
+        return (!focused || focused->kind != ControlKind::ComboBox) && focusNextPrevChild(forward);
     default: return false;
     }
 }
