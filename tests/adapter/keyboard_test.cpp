@@ -97,6 +97,30 @@ TEST(Keyboard, TranslatesOnReleaseAndReplaysWhatIsNotHandled) {
     }
 }
 
+TEST(Keyboard, ACharacterWithoutAKeyPassesThroughWithItsPacket) {
+    test::NeedApplication();
+    Keypad keypad;
+    const struct {
+        uint32_t number;
+        WParam wParam;
+        int32_t answer;
+    } messages[] = {
+        {WM_KEYDOWN, VK_PACKET, ADAPTER_NOT_HANDLED},
+        {WM_CHAR, 0x416, ADAPTER_NOT_HANDLED},
+        {WM_KEYUP, VK_PACKET, ADAPTER_NOT_HANDLED},
+        {WM_KEYDOWN, '5', KEY_SWALLOWED},
+        {WM_CHAR, '5', KEY_SWALLOWED},
+        {WM_KEYUP, '5', KEY_TRANSLATED},
+    };
+    for (const auto& [number, wParam, answer] : messages) {
+        int32_t code = -7;
+        KeyFlags flags = 0;
+        EXPECT_EQ(keypad.TranslateKey(WindowHandle::None, number, wParam, 0, &code, &flags), answer)
+            << number << ' ' << wParam;
+        EXPECT_EQ(code, answer == KEY_TRANSLATED ? 15 : -7);
+    }
+}
+
 TEST(Keyboard, OtherKeypadsTranslateOnPressAndEraseInTheirOwnWay) {
     Keypad keypad;
     EXPECT_EQ(Type(keypad, "+40 *40 *40 -40", 7), "[7/0]") << "repeats are off by default";

@@ -31,8 +31,10 @@ protected:
     ~Scanner() override { platform::SetMessageFilter(nullptr); }
 
     void OnMessage(const Message& message) override {
-        if (message.number == WM_KS_SCAN_DATA)
+        if (message.number == WM_KS_SCAN_DATA) {
             scans.append(QString::fromUtf16(library.ScanGetData(message.wParam, message.lParam)));
+            taken = message.lParam;
+        }
     }
 
     test::Peer PlugInFifo() {
@@ -54,6 +56,7 @@ protected:
     test::TestClock clock;
     CSystemLibrary library;
     QStringList scans;
+    LParam taken = 0;
 };
 
 TEST_F(Scanner, LinesCountOnlyWhileEnabledAndGoToTheFirstWindow) {
@@ -68,7 +71,8 @@ TEST_F(Scanner, LinesCountOnlyWhileEnabledAndGoToTheFirstWindow) {
     library.ScanDisable();
     Deliver(fifo, "late\n");
     EXPECT_THAT(scans, ElementsAre(u"4600001"_s, u"Молоко"_s, QString(16383, u'7')));
-    EXPECT_EQ(library.ScanGetData(1, 1), nullptr);
+    for (const LParam foreign : {LParam{0}, LParam{1}, taken, reinterpret_cast<LParam>(u"text")})
+        EXPECT_EQ(library.ScanGetData(1, foreign), nullptr) << "a text is taken once";
 }
 
 TEST_F(Scanner, ABurstLosesNothingAndKeepsItsOrder) {

@@ -2,6 +2,7 @@
 #include "platform/literals.h"
 #include "platform/process.h"
 #include "platform/stream.h"
+#include "platform/ui/colors.h"
 #include "platform/ui/fonts.h"
 #include "tests/support/host.h"
 #include "tests/support/terminal_folder.h"
@@ -115,6 +116,22 @@ TEST_F(Host, AFontHeightIsThatOfTheCharactersOrOfTheLine) {
     EXPECT_EQ(MakeFont(u"No Such Face", -20).pixelSize(), 20);
     EXPECT_EQ(MakeFont(u"No Such Face", -20).family(), u"Liberation Sans"_s);
     EXPECT_NEAR(QFontMetrics(MakeFont(u"System", 20)).height(), 19, 1);
+    EXPECT_EQ(MakeFont(u"No Such Face", 0).pixelSize(), 12);
+}
+
+TEST(SystemColors, AreOneFixedTableWhateverTheDesktop) {
+    const std::pair<std::vector<int>, ColorRef> cases[] = {
+        {{COLOR_ACTIVECAPTION, COLOR_HIGHLIGHT}, 0x800000},
+        {{COLOR_WINDOW, COLOR_HIGHLIGHTTEXT}, 0xFFFFFF},
+        {{COLOR_BTNFACE, 25}, 0xC0C0C0},
+        {{COLOR_GRAYTEXT}, 0x808080},
+        {{COLOR_BTNTEXT, 26, 27, -1, 1000}, 0x000000},
+    };
+    for (const auto& [indexes, color] : cases) {
+        for (const int index : indexes)
+            EXPECT_EQ(SystemColor(index), color) << index;
+    }
+    EXPECT_EQ(ToQColor(SystemColor(COLOR_HIGHLIGHT)), QColor(0, 0, 128));
 }
 
 } // namespace

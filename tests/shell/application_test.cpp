@@ -82,7 +82,8 @@ TEST_F(Application, DoubleTapOnCloseDoesNotAlsoExit) {
 }
 
 TEST_F(Application, AboutBoxTellsWhatBecameOfTheAdapter) {
-    EXPECT_TRUE(DeviceLineOfAboutBox().startsWith(u"0 DeviceID: 1718"));
+    WriteHostFile(folder.Host("device-id"), "0102030405060708\n");
+    EXPECT_EQ(DeviceLineOfAboutBox(), "0 DeviceID: 17180154-01020304-05060708");
 
     platform::SetModuleFolder(folder.Host());
     EXPECT_EQ(DeviceLineOfAboutBox(), "1 DeviceID не определен\nСистемная библиотека не найдена");

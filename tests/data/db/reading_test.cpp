@@ -1,4 +1,5 @@
 #include "tests/data/db/database_fixture.h"
+#include "tests/support/comma_locale.h"
 
 namespace ks::test {
 namespace {
@@ -29,6 +30,7 @@ TEST_F(Reading, StepsStopAtTheEndsOrWrap) {
 }
 
 TEST_F(Reading, FiltersMatchByKindAndType) {
+    const CommaLocale locale;
     ASSERT_EQ(
         Open({Table(kGoods, {Field(Text, 20, DICT_FIELD_KEY), Field(Real, 2, DICT_FIELD_SORTED),
                              Field(DateTime, 0, DICT_FIELD_SORTED)})}),
@@ -107,6 +109,7 @@ TEST_F(Reading, DeferredFilterChangesWaitForTheOneThatApplies) {
 }
 
 TEST_F(Reading, FormatsApplyOnlyWhereTheySuitTheField) {
+    const CommaLocale locale; // as on a Russian desktop
     ASSERT_EQ(Open({Table(kGoods, {Field(Text, 9), Field(Integer, 4), Field(Real, 3),
                                    Field(DateTime, 0)})}),
               RESULT_OK);

@@ -46,6 +46,24 @@ TEST(ColumnMaps, LocalEntriesNeedTheirSemicolonAndServerItemsDoNot) {
     EXPECT_THAT(ParseFieldList(u"2;1;", 3), ElementsAre(1, 0));
 }
 
+TEST(ColumnMaps, ALineSplitsAtEachSeparatorAndDropsWhatFollowsTheLast) {
+    const std::pair<std::string_view, std::vector<std::string_view>> cases[] = {
+        {"a;;b;", {"a", "", "b"}},
+        {"a;b;tail", {"a", "b"}},
+        {"no separator", {}},
+        {";", {""}},
+    };
+    std::vector<std::string_view> columns = {"stale"};
+    for (const auto& [line, expected] : cases) {
+        SplitLineOffsets(line, ";", columns);
+        EXPECT_EQ(columns, expected) << line;
+    }
+    SplitLineOffsets("a<>b<>c<>", "<>", columns);
+    EXPECT_THAT(columns, ElementsAre("a", "b", "c"));
+    SplitLineOffsets("a;b;", "", columns);
+    EXPECT_THAT(columns, IsEmpty());
+}
+
 TEST_F(TextFile, ExportWritesTheMappedFieldsOfTheFilteredRecordsInOrderAndThenTheFlag) {
     Add({u"Чай;3;1.5", u"Соль;1;2", u"Мёд;2;3"});
     ASSERT_EQ(db->SetSortOrder(kGoods, 1), RESULT_OK);
