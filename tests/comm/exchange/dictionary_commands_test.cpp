@@ -44,6 +44,13 @@ protected:
             ASSERT_EQ(Block(position, CodeRecord(position)), Code(0));
     }
 
+    /// As the configuration's ЗаписьДобавить would.
+    Result ConfigurationWrites() {
+        if (const Result result = database.SetFieldText(kNotesId, 0, "note"))
+            return result;
+        return database.WriteRecord(kNotesId, WriteKind::Add);
+    }
+
     std::atomic<bool> diskFull = false;
 };
 
@@ -203,6 +210,7 @@ TEST_F(Dictionaries, LockIsHeldExactlyWhileAnOperationIsOpen) {
     Connect();
     EXPECT_EQ(pc.Import(kCodes, {}), 7);
     EXPECT_EQ(CountOf(kCodesId), 0);
+    EXPECT_EQ(ConfigurationWrites(), RESULT_OK);
 
     BeginImport(5);
     SendBlocks(0, 1);
@@ -218,6 +226,7 @@ TEST_F(Dictionaries, LockIsHeldExactlyWhileAnOperationIsOpen) {
     EXPECT_EQ(pc.Import(kCodes, CodeRecords(1), 1, 1), 3);
     diskFull = false;
     EXPECT_EQ(CountOf(kCodesId), 1);
+    EXPECT_EQ(ConfigurationWrites(), RESULT_OK);
 
     BeginImport(5);
     EXPECT_EQ(Block(0, CodeRecord(8)), Code(0));

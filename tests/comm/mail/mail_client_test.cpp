@@ -92,8 +92,9 @@ TEST_F(Sending, AnArchiveTravelsInPlaceOfTheFilesAndIsRemoved) {
     ASSERT_EQ(Send({u"b@x"_s, {}, u"text"_s, {}, archive}), u""_s);
     EXPECT_NE(Send({u"nobody@x"_s, {}, {}, u"\\Out\\*.txt"_s, archive}), u""_s);
 
-    EXPECT_THAT(RunTool({"unzip", "-p", server.Folder("mail-0/files/all.zip")}),
-                FieldsAre(0, "first second"));
+    const std::string received = server.Folder("mail-0/files/all.zip");
+    EXPECT_EQ(RunTool({"unzip", "-t", received}).status, 0);
+    EXPECT_THAT(RunTool({"unzip", "-p", received}), FieldsAre(0, "first second"));
     EXPECT_THAT(server.Delivered(),
                 ElementsAre(_, FieldsAre(_, Not(HasSubstr("BOUNDARY")), "text\r\n", IsEmpty())));
     EXPECT_EQ(platform::FindFiles(u"\\Out\\*").size(), 2u);
