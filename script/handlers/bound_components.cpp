@@ -138,6 +138,7 @@ QString CRuntimeView::GetComponentText(int componentId) {
         return {};
     const ComponentProperties& properties = component->Properties();
     if (const auto* combo = component->GetControl<CComboWnd>(); combo && properties.boundList) {
+        // The value that a write stores, so that a search by this text finds what the form wrote.
         const int field =
             properties.listValueField < 0 ? properties.listDisplayField : properties.listValueField;
         return ReadListItem(properties, field, combo->GetCurSel(), GetDatabase());

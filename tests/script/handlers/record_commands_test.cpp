@@ -126,9 +126,17 @@ TEST_F(Records, EveryKindOfInputGivesItsValueToAWriteAndToASearch) {
 }
 
 TEST_F(Records, ASearchFillsTheFormAndFiresItsEventAfterTheList) {
+    constexpr int kUnitList = 4;
+    // It shows the names of the units and gives their numbers to the goods' stock.
+    form.List(kUnitList).Items(kUnits, 1, 0).Bind(kGoods, kStock);
     const Action find{"ЗаписьНайти", kCodeEdit};
     const Action number{"ЗаписьПолучитьНомер", kGoods, Var(1)};
     Expect({
+        {{Enter(kUnitList, "шт"),
+          {"ЗаписьНайти", kUnitList},
+          TraceError(),
+          Trace(Component(kCodeEdit))},
+         "0 20"},
         {{Enter(kCodeEdit, "20"), find, Trace(Component(kStockEdit))}, "7 found"},
         {{Enter(kCodeEdit, "25"), find, TraceError(), number, Trace(Var(1))}, "-10 0 missed"},
         {{Enter(kStockEdit, "1"), {"ЗаписьНайти", kStockEdit}, Trace(Component(kCodeEdit))}, "30"},
