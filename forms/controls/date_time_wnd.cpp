@@ -12,6 +12,8 @@
 #include <QLocale>
 #include <QPainter>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOption>
 
 #include <utility>
 
@@ -121,6 +123,23 @@ void CDateTimeWnd::paintEvent(QPaintEvent* event) {
     QDateTimeEdit::paintEvent(event);
     QPainter painter(this);
     platform::FrameRect(painter, rect(), kBlack);
+    if (calendarPopup()) {
+        // Qt draws a field with a calendar as it draws a combo box, and its text over the rest.
+        QStyleOptionComboBox field;
+        field.initFrom(this);
+        field.editable = true;
+        const QRect button =
+            style()->subControlRect(QStyle::CC_ComboBox, &field, QStyle::SC_ComboBoxArrow, this);
+        platform::FillRect(painter, {button.x(), 0, 1, height()}, kBlack);
+    } else {
+        QStyleOptionSpinBox field;
+        initStyleOption(&field);
+        const auto part = [&](QStyle::SubControl control) {
+            return style()->subControlRect(QStyle::CC_SpinBox, &field, control, this);
+        };
+        const QRect spin = part(QStyle::SC_SpinBoxUp) | part(QStyle::SC_SpinBoxDown);
+        platform::FrameRect(painter, spin.adjusted(0, 1, -1, -1), kBlack);
+    }
 }
 
 void CDateTimeWnd::focusInEvent(QFocusEvent* event) {

@@ -51,6 +51,8 @@ void CStatusBarWnd::paintEvent(QPaintEvent*) {
     const ComponentProperties& bar = Properties();
     QPainter painter(this);
     platform::FillRect(painter, rect(), bar.backColor);
+    // Under the indicators: one that no longer fits covers the frame's left side too.
+    platform::FrameRect(painter, rect(), bar.frameColor);
     const QRect inner = platform::Shrunk(rect(), 1);
     int x = platform::EndX(inner);
     for (const Indicator& indicator : bar.indicators) {
@@ -61,7 +63,6 @@ void CStatusBarWnd::paintEvent(QPaintEvent*) {
         PaintIndicator(painter, {x, inner.y(), width, inner.height()}, indicator, m_readings,
                        bar.backColor, Host().GetPictures());
     }
-    platform::FrameRect(painter, rect(), bar.frameColor);
 }
 
 void CStatusBarWnd::showEvent(QShowEvent*) {

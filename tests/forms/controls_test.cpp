@@ -248,6 +248,32 @@ TEST_F(DateField, ShowsAConfigurationsFormat) {
     EXPECT_THAT(Actions(), IsEmpty());
 }
 
+/// A black line sets the calendar's button off from the text; a black box frames the spin buttons.
+TEST_F(DateField, DrawsBlackLinesAroundItsButtons) {
+    Add(DateTime).centerOrSpin = false;
+    Add(DateTime);
+    Open();
+    // Inside the frame, and taller than any digit.
+    const auto longBlackColumns = [this](int id) {
+        const QImage field = Screen().copy(platform::Shrunk(Component(id).GetRect(), 1));
+        std::vector<int> columns;
+        for (int x = 0; x < field.width(); ++x) {
+            int black = 0;
+            for (int y = 0; y < field.height(); ++y)
+                black += ColorAt(field, {x, y}) == kBlack ? 1 : 0;
+            if (black > field.height() / 2)
+                columns.push_back(x);
+        }
+        return columns;
+    };
+    const std::vector<int> calendar = longBlackColumns(0);
+    ASSERT_EQ(calendar.size(), 1U);
+    EXPECT_GT(calendar[0], 80);
+    const std::vector<int> spin = longBlackColumns(1);
+    ASSERT_EQ(spin.size(), 2U);
+    EXPECT_GT(spin[0], 80);
+}
+
 TEST_F(DateField, EverySpinStepIsAChange) {
     Add(DateTime);
     Open();

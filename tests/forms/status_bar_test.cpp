@@ -32,6 +32,17 @@ TEST_F(StatusBar, IndicatorsRunFromTheRight) {
     EXPECT_EQ(BoundsOf(strip, kMagenta), strip.rect());
 }
 
+TEST_F(StatusBar, AnIndicatorThatDoesNotFitRunsOverTheFrameToTheEdge) {
+    bar.frameColor = kMagenta;
+    bar.indicators = {{LampIndicator{}, 150, kRed}, {LampIndicator{}, 100, kBlue}};
+    host.exchangeState = 5;
+    Open();
+    const QImage strip = Refreshed(MonitorKind::Exchange);
+    EXPECT_EQ(BoundsOf(strip, kRed), QRect(49, 1, 150, 40));
+    EXPECT_EQ(BoundsOf(strip, kBlue), QRect(0, 1, 49, 40));
+    EXPECT_EQ(ColorAt(strip, {0, 0}), kMagenta);
+}
+
 TEST_F(StatusBar, TheBatteryFillsFromTheRight) {
     bar.indicators = {{PercentIndicator{}, 26}};
     Open();
