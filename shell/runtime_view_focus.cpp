@@ -20,7 +20,11 @@ constexpr int kKeyboardNever = 2;
 bool WantsSoftKeyboard(const ComponentProperties& component, const CommonSettings& settings) {
     const bool takesText = component.type == ComponentType::Edit ||
                            (component.type == ComponentType::List && !component.boundList);
-    if (!takesText || component.inputKind == INPUT_SCAN || component.inputKind == INPUT_READ_ONLY)
+    // Only the kinds that take typing; a number that no kind has takes none.
+    const bool typed = component.inputKind == INPUT_KEYBOARD ||
+                       component.inputKind == INPUT_SCAN_OR_KEYBOARD ||
+                       component.inputKind == INPUT_PASSWORD;
+    if (!takesText || !typed)
         return false;
     return component.keyboardMode == kKeyboardAlways ||
            (component.keyboardMode != kKeyboardNever && !settings.hideKeyboard);

@@ -4,6 +4,7 @@
 #include "base/numbers.h"
 #include "forms/model/table_column.h"
 #include "forms/model/text_style.h"
+#include "platform/ui/fonts.h"
 
 #include <QStringList>
 
@@ -27,7 +28,9 @@ QString ToText(std::integral auto number) {
     return Int64ToText(number);
 }
 
-QString ToText(const CTextStyle& style) {
+QString ToText(CTextStyle style) {
+    // The font has only the styles that it can draw.
+    style.font.flags &= FONT_BOLD | FONT_ITALIC | FONT_UNDERLINE | FONT_STRIKEOUT;
     return FormatFontText(style);
 }
 

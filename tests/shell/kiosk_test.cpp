@@ -7,6 +7,8 @@
 #include "tests/support/app/terminal.h"
 #include "tests/support/test_device.h"
 
+#include <functional>
+
 namespace ks::test {
 namespace {
 
@@ -77,6 +79,39 @@ TEST_F(Kiosk, AdapterThatManagesTheShellIsLeftToIt) {
     device->powerOffAnswer = 2;
     Click(CMainMenuDialog::kExitId);
     EXPECT_EQ(Ending(), CTerminalApp::Ending::Exit);
+}
+
+TEST_F(Kiosk, SoftKeyboardFollowsTheFocusedComponent) {
+    using namespace builder;
+    constexpr int kAlways = 1;
+    // In tab order, and whether the keyboard shows while each has the focus.
+    const std::pair<std::function<void(CFormBuilder&, int)>, bool> cases[] = {
+        {[](CFormBuilder& form, int id) { form.Edit(id).KeyboardMode(kAlways); }, true},
+        {[](CFormBuilder& form, int id) { form.Edit(id).KeyboardOnly(); }, false},
+        {[](CFormBuilder& form, int id) { form.Edit(id).Password().KeyboardMode(kAlways); }, true},
+        {[](CFormBuilder& form, int id) { form.Edit(id).Set(12009, {5}).KeyboardMode(kAlways); },
+         false},
+        {[](CFormBuilder& form, int id) { form.List(id).ScanOrKeyboard().KeyboardMode(kAlways); },
+         true},
+        {[](CFormBuilder& form, int id) { form.List(id).Set(12016, {1}).KeyboardMode(kAlways); },
+         false},
+        {[](CFormBuilder& form, int id) { form.Edit(id).KeyboardMode(kAlways); }, true},
+        {[](CFormBuilder& form, int id) { form.Edit(id).ScanOnly().KeyboardMode(kAlways); }, false},
+        {[](CFormBuilder& form, int id) { form.Edit(id).KeyboardMode(kAlways); }, true},
+        {[](CFormBuilder& form, int id) { form.Button(id, "OK"); }, false},
+    };
+    CConfigBuilder config;
+    CFormBuilder& form = config.Form(1).Focus(1);
+    for (int id = 1; const auto& [add, shown] : cases)
+        add(form, id++);
+    settings.common.hideKeyboard = 1;
+    Start(config);
+    for (int id = 1; const auto& [add, shown] : cases) {
+        ASSERT_EQ(Focused(), id);
+        EXPECT_EQ(platform::IsSoftKeyboardVisible(), shown) << id;
+        ++id;
+        Press(Qt::Key_Tab);
+    }
 }
 
 TEST_F(Kiosk, SoftKeyboardStaysHiddenUntilTheOutermostBlockEnds) {

@@ -60,6 +60,8 @@ TEST(Properties, EachPropertyOfAColumnIsAMemberOfItsOwn) {
     EXPECT_EQ(column.width, 90);
     EXPECT_FALSE(column.resizable);
     EXPECT_EQ(column.bodyStyle, (CTextStyle{{u"Arial"_s, -12, 3}, 255}));
+    EXPECT_EQ(Set(&column, 116, "Arial¦10¦255¦0"), RESULT_OK);
+    EXPECT_EQ(Get(&column, 116), "Arial¦10¦15¦0") << "Bold, italic, underline, strike-out";
 
     EXPECT_EQ(Get(&column, 210), "#-528");
     EXPECT_EQ(Set(&column, 999, "1"), RESULT_CANNOT_SET_VALUE);
