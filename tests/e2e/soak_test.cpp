@@ -194,9 +194,11 @@ protected:
         std::vector<std::string> rows;
         for (std::string line; std::getline(lines, line);)
             rows.push_back(line);
-        EXPECT_FALSE(rows.empty() || rows[0] != "ok") << "integrity_check: " << rows.at(0);
-        if (!rows.empty())
-            rows.erase(rows.begin());
+        if (rows.empty() || rows[0] != "ok") {
+            ADD_FAILURE() << "integrity_check: " << (rows.empty() ? "" : rows[0]);
+            return {};
+        }
+        rows.erase(rows.begin());
         return rows;
     }
 
@@ -242,7 +244,7 @@ protected:
 };
 
 enum { kJournal = 1 };
-enum { kCode = 1, kValue, kRound, kTable, kLabel };
+enum { kCode = 1, kValue, kTable, kLabel };
 enum { kScanned = 1, kResult };
 
 TEST_F(Soak, KillsWhileCountingLoseNoScanThatHadBeenStored) {
