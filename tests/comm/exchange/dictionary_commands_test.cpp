@@ -206,6 +206,38 @@ TEST_F(Dictionaries, FailedCommitIsNeverAnsweredAsStored) {
     }
 }
 
+TEST_F(Dictionaries, ImportOnAFailingCardIsStoredWholeOrReported) {
+    Connect();
+    ASSERT_EQ(pc.Import(kCodes, {CodeRecord(1000), CodeRecord(1001)}), 0);
+    int failing = 0;
+    for (;; ++failing) {
+        SCOPED_TRACE(failing);
+        std::atomic<int> seen = 0;
+        SetStorageFault([&](StorageOperation) { return seen++ == failing ? EIO : 0; });
+        std::vector<std::string> records;
+        for (int code = 0; code < 300; ++code)
+            records.push_back(CodeRecord(code, failing));
+        const int reply = pc.Import(kCodes, records, 20);
+        SetStorageFault(nullptr);
+
+        // As a restart would find the file.
+        const std::string found = QueryFile(
+            ("PRAGMA integrity_check; SELECT COUNT(*) FROM nvkdb5 WHERE F0 IN ('1000', '1001');"
+             "SELECT COUNT(*) FROM nvkdb5 WHERE F1 = " +
+             std::to_string(failing))
+                .c_str());
+        if (reply == 0) {
+            EXPECT_EQ(found, "ok\n2\n300");
+        } else {
+            EXPECT_THAT(found, testing::StartsWith("ok\n2\n"));
+            EXPECT_NE(reply, -1) << "the line is lost";
+        }
+        if (seen <= failing || HasFailure())
+            break;
+    }
+    EXPECT_GT(failing, 10);
+}
+
 TEST_F(Dictionaries, LockIsHeldExactlyWhileAnOperationIsOpen) {
     Connect();
     EXPECT_EQ(pc.Import(kCodes, {}), 7);
