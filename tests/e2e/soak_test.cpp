@@ -329,8 +329,9 @@ TEST_F(Soak, KillsWhileImportingKeepEveryFinishedImportWhole) {
             EXPECT_EQ(total, kRecords);
             EXPECT_GE(rounds.begin()->first, *finished.rbegin());
         }
-        if (result == 0)
+        if (result == 0) {
             EXPECT_EQ(rounds[round], kRecords);
+        }
         ExpectWholeFiles(configs);
     }
     std::cout << kills << " kills, " << std::ssize(finished) - 1 << " imports finished\n";

@@ -31,8 +31,9 @@ TEST_P(FailingImport, KeepsTheEarlierRecordsAndReportsWhatItCouldNotStore) {
             const QStringList rows = Rows();
             EXPECT_EQ(rows.mid(0, 2), kEarlier);
             EXPECT_LE(rows.size() - 2, kLines);
-            if (result == RESULT_OK)
+            if (result == RESULT_OK) {
                 EXPECT_EQ(rows.size() - 2, kLines);
+            }
         });
 }
 
