@@ -2,6 +2,7 @@
 
 #include "base/format.h"
 
+#include <cstdint>
 #include <span>
 
 namespace ks {
@@ -205,7 +206,7 @@ constexpr ResultTextRow kSystemErrorTexts[] = {
     {10061, u"Подключение не установлено, т.к. конечный компьютер отверг запрос на подключение"},
 };
 
-const char16_t* FindText(std::span<const ResultTextRow> rows, Result code) {
+const char16_t* FindText(std::span<const ResultTextRow> rows, int64_t code) {
     for (const ResultTextRow& row : rows) {
         if (row.code == code)
             return row.text;
@@ -215,15 +216,16 @@ const char16_t* FindText(std::span<const ResultTextRow> rows, Result code) {
 
 } // namespace
 
-QString ResultText(Result result) {
+QString ResultText(int64_t result) {
     if (result < RESULT_OK) {
         const char16_t* text = FindText(kResultTexts, result);
         return QString::fromUtf16(text ? text : u"Неизвестная ошибка");
     }
-    const char16_t* text = FindText(kSystemErrorTexts, result);
-    if (!text)
-        text = platform::SystemErrorText(result);
-    return text ? Format(u"[%u] %s", result, text) : Format(u"Ошибка[%u]", result);
+    const auto error = static_cast<uint32_t>(result);
+    const char16_t* text = FindText(kSystemErrorTexts, error);
+    if (!text && error <= INT32_MAX)
+        text = platform::SystemErrorText(static_cast<SystemError>(error));
+    return text ? Format(u"[%u] %s", error, text) : Format(u"Ошибка[%u]", error);
 }
 
 } // namespace ks

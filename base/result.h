@@ -180,14 +180,14 @@ constexpr Result RESULT_FATAL_DATABASE_ERROR = -50005;
 constexpr Result RESULT_SECOND_AUTOINCREMENT_FIELD = -50006;
 
 /// False for success and for the notices from -1 to -100, such as "record not found", which a
-/// command may report while it succeeds.
-constexpr bool IsErrorResult(Result result) {
+/// command may report while it succeeds. A script may hold any number as a code, hence 64 bits.
+constexpr bool IsErrorResult(int64_t result) {
     return result > RESULT_OK || result < RESULT_LOWEST_NOTICE;
 }
 
 /// The untranslated text of a code. Success and system errors read "[number] text", or
-/// "Ошибка[number]" when there is no text. RESULT_LOWEST_NOTICE and the silent errors have an
-/// empty text.
-QString ResultText(Result result);
+/// "Ошибка[number]" when there is no text; of a code beyond 32 bits the low 32 bits are the
+/// system error. RESULT_LOWEST_NOTICE and the silent errors have an empty text.
+QString ResultText(int64_t result);
 
 } // namespace ks

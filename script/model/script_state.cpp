@@ -29,7 +29,7 @@ void CScriptState::Reset() {
 
 QString FormatStateError(const CScriptState& state) {
     const ScriptErrorInfo& error = state.GetError();
-    QString text = Translate(ResultText(error.GetCode()));
+    QString text = Translate(ResultText(error.code));
     if (!text.isEmpty() && !error.message.isEmpty())
         text += u": ";
     return text + error.message;

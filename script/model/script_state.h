@@ -28,7 +28,7 @@ struct ScriptErrorInfo {
     /// Shown after the code's own text.
     QString message;
 
-    /// The code as a Result. A number beyond 32 bits saturates, and so stays an unknown error.
+    /// The code as a Result. A number beyond 32 bits saturates, and so stays an error or a notice.
     [[nodiscard]] Result GetCode() const;
     [[nodiscard]] bool IsError() const { return IsErrorResult(GetCode()); }
 

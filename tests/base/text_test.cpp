@@ -136,20 +136,24 @@ TEST(DeviceId, ItsKindDecidesBetweenCharactersAndHexadecimal) {
 }
 
 TEST(Results, SystemErrorsShowTheirNumberAndProgramCodesDoNot) {
-    const std::pair<Result, QString> cases[] = {
+    // A script may hold any number as a code: beyond 32 bits a system error keeps its low ones.
+    const std::pair<int64_t, QString> cases[] = {
         {0, u"[0] Операция успешно завершена."_s},
         {2, u"[2] Не удается найти указанный файл"_s},
         {987654, u"Ошибка[987654]"_s},
+        {0x1'0000'0002, u"[2] Не удается найти указанный файл"_s},
+        {3'000'000'000, u"Ошибка[3000000000]"_s},
         {-10, u"Запись не найдена"_s},
         {-100, u""_s},
         {-9999, u"Неизвестная ошибка"_s},
+        {-10 - 0x1'0000'0000, u"Неизвестная ошибка"_s},
     };
     for (const auto& [code, text] : cases)
         EXPECT_EQ(ResultText(code), text);
 
     for (const Result notice : {0, -1, -100})
         EXPECT_FALSE(IsErrorResult(notice));
-    for (const Result error : {1, -101})
+    for (const int64_t error : {1LL, -101LL, 0x1'0000'0000LL, -0x1'0000'0000LL})
         EXPECT_TRUE(IsErrorResult(error));
 }
 

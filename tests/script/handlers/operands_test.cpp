@@ -62,6 +62,8 @@ TEST_F(Operands, SystemConstantsAndVariables) {
         Keeps(places, -3, "0"),
         {{Assign(places, 2), Trace(config.Compute("/", 1, 3))}, "0.33"},
         Keeps(SystemVar("КодОшибки"), "-5000000000", "-5000000000"),
+        {{Assign(SystemVar("КодОшибки"), "3000000000"), Trace(SystemVar("ТекстОшибки"))},
+         "Ошибка[3000000000]"},
         Keeps(SystemVar("НажатаяКлавиша"), 13, "13"),
         Keeps(SystemVar("РежимКлавиатуры"), 2, "2"),
         Keeps(SystemVar("СосканированноеЗначение"), "46", "46"),
