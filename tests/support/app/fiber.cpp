@@ -35,8 +35,9 @@ void FinishSwitch(void* state, const void** oldStack, size_t* oldSize) {
         __sanitizer_finish_switch_fiber(state, oldStack, oldSize);
 }
 
-/// The last call before a change of stack. The fibers take turns, so each switch orders them.
-void SwitchThreadState(void* to) {
+/// The last call before a change of stack, and inlined: a frame of its own would be left on the
+/// other stack's record. The fibers take turns, so each switch orders them.
+[[gnu::always_inline]] inline void SwitchThreadState(void* to) {
     if (__tsan_switch_to_fiber)
         __tsan_switch_to_fiber(to, 0);
 }
