@@ -122,6 +122,7 @@ TEST_F(Workers, ServeAShiftBesideARunningScript) {
     ScriptedPc pc = ScriptedPc::Accept(listener);
 
     std::vector<std::string> goods;
+    std::string log;
     for (int round = 0; round < kRounds; ++round) {
         const std::string code = "46" + std::to_string(round);
         goods.push_back(Wire().Text(code));
@@ -136,9 +137,10 @@ TEST_F(Workers, ServeAShiftBesideARunningScript) {
         Click(kSend);
         Click(kFetch);
         ASSERT_TRUE(DialogEnds());
-        std::string log;
+        log.clear();
         EXPECT_EQ(pc.Export(1, 1, log), 0);
     }
+    EXPECT_THAT(log, HasSubstr("46" + std::to_string(kRounds - 1)));
 
     EXPECT_THAT(Variable(kMailText).toStdString(), StartsWith("count"));
     EXPECT_EQ(Variable(kMailFound), "1");
