@@ -66,13 +66,15 @@ void CMimeParser::Feed(std::string_view bytes) {
 void CMimeParser::TakeLine(std::string_view line, bool complete) {
     if (std::exchange(m_insideLine, !complete))
         return TakeContent(line, complete);
+    // A line as long as a block may be taken in pieces, and is then data; so it is data whole too.
+    const bool mayBeBoundary = complete && line.size() < kBlockSize;
     if (line == ".")
         return EndPart(State::Done);
     if (line.starts_with(".."))
         line.remove_prefix(1);
 
     const bool amongParts = m_state == State::Preamble || m_state == State::PartBody;
-    if (amongParts && complete && line.starts_with(m_boundaryMarker)) {
+    if (amongParts && mayBeBoundary && line.starts_with(m_boundaryMarker)) {
         const bool closing = line.substr(m_boundaryMarker.size()).starts_with("--");
         EndPart(closing ? State::Epilogue : State::PartHeaders);
     } else if (m_state == State::MainHeaders || m_state == State::PartHeaders) {

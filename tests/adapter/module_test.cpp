@@ -33,7 +33,8 @@ protected:
 std::string PreloadOfSanitizer() {
     std::istringstream maps(test::ReadHostFile("/proc/self/maps"));
     for (std::string word; maps >> word;) {
-        if (word.find("/libasan.") != std::string::npos)
+        if (word.find("/libasan.") != std::string::npos ||
+            word.find("/libtsan.") != std::string::npos)
             return "LD_PRELOAD=" + word;
     }
     return "LD_PRELOAD=";

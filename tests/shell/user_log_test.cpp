@@ -40,10 +40,12 @@ TEST_F(UserLogFile, EachRunBeginsANewFileWithItsHeader) {
     Start(config);
     Click(2);
 
-    const std::string rule = std::string(80, '=') + "\r\n";
-    const std::string title = std::string(18, '=') +
-                              " Kestrion 4.5.0.99. Запуск конфигурации [1] " +
-                              std::string(18, '=') + "\r\n";
+    // Appended, not added: g++ 12 warns of a false overflow in the sum of strings.
+    const std::string rule = std::string(80, '=').append("\r\n");
+    const std::string title = std::string(18, '=')
+                                  .append(" Kestrion 4.5.0.99. Запуск конфигурации [1] ")
+                                  .append(18, '=')
+                                  .append("\r\n");
     EXPECT_THAT(folder.Read(kLogFile), testing::StartsWith("\xFF\xFE"));
     EXPECT_THAT(Decoded(), testing::StartsWith(rule + title + "05.03.09 14:07:09 -03:30\r\n"));
     EXPECT_THAT(Decoded(), ContainsRegex("Путь БД '.KSDB'; Свободно на носителе [1-9][0-9]* КБ"));

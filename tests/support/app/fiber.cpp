@@ -1,13 +1,19 @@
 #include "tests/support/app/fiber.h"
 
 #include <sanitizer/common_interface_defs.h>
+#include <sanitizer/tsan_interface.h>
 #include <sys/mman.h>
 
 #include <cstdlib>
 
-// Present only under AddressSanitizer, which must be told of every change of stack.
+// Present only under AddressSanitizer or ThreadSanitizer, which must be told of every change of
+// stack.
 #pragma weak __sanitizer_start_switch_fiber
 #pragma weak __sanitizer_finish_switch_fiber
+#pragma weak __tsan_get_current_fiber
+#pragma weak __tsan_create_fiber
+#pragma weak __tsan_destroy_fiber
+#pragma weak __tsan_switch_to_fiber
 
 namespace ks::test {
 namespace {
@@ -29,6 +35,13 @@ void FinishSwitch(void* state, const void** oldStack, size_t* oldSize) {
         __sanitizer_finish_switch_fiber(state, oldStack, oldSize);
 }
 
+/// The last call before a change of stack, and inlined: a frame of its own would be left on the
+/// other stack's record. The fibers take turns, so each switch orders them.
+[[gnu::always_inline]] inline void SwitchThreadState(void* to) {
+    if (__tsan_switch_to_fiber)
+        __tsan_switch_to_fiber(to, 0);
+}
+
 } // namespace
 
 Fiber::Fiber(std::function<void()> body) : m_body(std::move(body)) {
@@ -41,14 +54,20 @@ Fiber::Fiber(std::function<void()> body) : m_body(std::move(body)) {
     getcontext(&m_own.registers);
     m_own.registers.uc_stack = {.ss_sp = stack, .ss_size = kStackSize};
     makecontext(&m_own.registers, Enter, 0);
+    if (__tsan_create_fiber)
+        m_own.threadState = __tsan_create_fiber(0);
 }
 
 Fiber::~Fiber() {
+    if (__tsan_destroy_fiber)
+        __tsan_destroy_fiber(m_own.threadState);
     munmap(const_cast<void*>(m_own.stack), kStackSize);
 }
 
 void Fiber::Resume() {
     resumed = this;
+    if (__tsan_get_current_fiber)
+        m_caller.threadState = __tsan_get_current_fiber();
     m_inside = true;
     Switch(m_caller, m_own);
     m_inside = false;
@@ -64,6 +83,7 @@ void Fiber::Enter() {
     fiber.m_body();
     fiber.m_ended = true;
     StartSwitch(nullptr, fiber.m_caller.stack, fiber.m_caller.stackSize);
+    SwitchThreadState(fiber.m_caller.threadState);
     setcontext(&fiber.m_caller.registers);
 }
 
@@ -75,6 +95,7 @@ void Fiber::Switch(Context& from, Context& to) {
     if (!isBack) {
         isBack = true;
         StartSwitch(&state, to.stack, to.stackSize);
+        SwitchThreadState(to.threadState);
         setcontext(&to.registers);
     }
     FinishSwitch(state, nullptr, nullptr);

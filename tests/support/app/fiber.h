@@ -29,6 +29,8 @@ private:
         ucontext_t registers{};
         const void* stack = nullptr;
         size_t stackSize = 0;
+        /// ThreadSanitizer's own record of the stack; null without it.
+        void* threadState = nullptr;
     };
 
     static void Enter();
