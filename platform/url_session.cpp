@@ -1,6 +1,6 @@
 #include "platform/url_session.h"
 
-#include <curl/curl.h>
+#include "platform/curl_library.h"
 
 #include <algorithm>
 #include <charconv>
@@ -91,9 +91,10 @@ std::string FtpFileUrl(const RemoteObject& file) {
     return ServerUrl("ftp", file) + "%2F" + EscapePath(WithoutLeadingSlash(file.path), "%#?;");
 }
 
-template <auto Free>
+/// A handle exists only when the library has loaded.
+template <auto CurlLibrary::*Free>
 struct Deleter {
-    void operator()(auto* handle) const { Free(handle); }
+    void operator()(auto* handle) const { (Curl()->*Free)(handle); }
 };
 
 } // namespace
@@ -115,7 +116,7 @@ public:
                                          const std::string& url, bool passive);
     template <typename Value>
     void Set(CURLoption option, Value value) {
-        curl_easy_setopt(m_request.get(), option, value);
+        Curl()->easy_setopt(m_request.get(), option, value);
     }
     /// To the request's one list of headers or commands.
     void AddLine(CURLoption list, const std::string& line);
@@ -152,9 +153,9 @@ private:
     void NoteActivity() { m_idleDeadline = m_timeout; }
 
     /// Keeps the connections.
-    std::unique_ptr<CURLM, Deleter<curl_multi_cleanup>> m_pool;
-    std::unique_ptr<curl_slist, Deleter<curl_slist_free_all>> m_lines;
-    std::unique_ptr<CURL, Deleter<curl_easy_cleanup>> m_request;
+    std::unique_ptr<CURLM, Deleter<&CurlLibrary::multi_cleanup>> m_pool;
+    std::unique_ptr<curl_slist, Deleter<&CurlLibrary::slist_free_all>> m_lines;
+    std::unique_ptr<CURL, Deleter<&CurlLibrary::easy_cleanup>> m_request;
 
     Milliseconds m_timeout = kDefaultTimeout;
     CDeadline m_idleDeadline = kForever;
@@ -178,10 +179,10 @@ SystemError CUrlSession::CTransfer::Prepare(Kind kind, const RemoteObject& objec
     if (!IsAddressable(object))
         return ERROR_INTERNET_INVALID_URL;
 
-    static const CURLcode started = curl_global_init(CURL_GLOBAL_DEFAULT);
-    if (!m_pool && started == CURLE_OK)
-        m_pool.reset(curl_multi_init());
-    m_request.reset(m_pool ? curl_easy_init() : nullptr);
+    const CurlLibrary* const curl = Curl();
+    if (!m_pool && curl)
+        m_pool.reset(curl->multi_init());
+    m_request.reset(m_pool ? curl->easy_init() : nullptr);
     if (!m_request)
         return ERROR_INTERNET_INTERNAL_ERROR;
 
@@ -224,7 +225,7 @@ SystemError CUrlSession::CTransfer::PrepareFtp(Kind kind, const RemoteObject& fi
 }
 
 void CUrlSession::CTransfer::AddLine(CURLoption list, const std::string& line) {
-    curl_slist* const lines = curl_slist_append(m_lines.get(), line.c_str());
+    curl_slist* const lines = Curl()->slist_append(m_lines.get(), line.c_str());
     if (!m_lines)
         m_lines.reset(lines);
     Set(list, m_lines.get());
@@ -232,7 +233,7 @@ void CUrlSession::CTransfer::AddLine(CURLoption list, const std::string& line) {
 
 void CUrlSession::CTransfer::Start() {
     m_outcome.reset();
-    if (curl_multi_add_handle(m_pool.get(), m_request.get()) != CURLM_OK)
+    if (Curl()->multi_add_handle(m_pool.get(), m_request.get()) != CURLM_OK)
         m_outcome = ERROR_INTERNET_INTERNAL_ERROR;
 }
 
@@ -247,7 +248,7 @@ void CUrlSession::CTransfer::Abandon() {
 
 void CUrlSession::CTransfer::End(SystemError outcome) {
     if (!m_outcome)
-        curl_multi_remove_handle(m_pool.get(), m_request.get());
+        Curl()->multi_remove_handle(m_pool.get(), m_request.get());
     m_outcome = outcome;
     m_paused = false;
 }
@@ -267,16 +268,16 @@ SystemError CUrlSession::CTransfer::RunUntil(const std::function<bool()>& reache
         }
         const Milliseconds wait =
             std::min(Clock().BlockingTime(m_idleDeadline.Remaining()), kLongestPoll);
-        curl_multi_poll(m_pool.get(), nullptr, 0, static_cast<int>(wait.count()), nullptr);
+        Curl()->multi_poll(m_pool.get(), nullptr, 0, static_cast<int>(wait.count()), nullptr);
     }
     return ERROR_SUCCESS;
 }
 
 void CUrlSession::CTransfer::Step() {
     int count = 0;
-    if (curl_multi_perform(m_pool.get(), &count) != CURLM_OK)
+    if (Curl()->multi_perform(m_pool.get(), &count) != CURLM_OK)
         return End(ERROR_INTERNET_INTERNAL_ERROR);
-    const CURLMsg* const message = curl_multi_info_read(m_pool.get(), &count);
+    const CURLMsg* const message = Curl()->multi_info_read(m_pool.get(), &count);
     if (message && message->msg == CURLMSG_DONE)
         End(Explain(message->data.result));
 }
@@ -293,20 +294,20 @@ SystemError CUrlSession::CTransfer::Explain(CURLcode code) const {
 
 int CUrlSession::CTransfer::Status() const {
     long status = 0;
-    curl_easy_getinfo(m_request.get(), CURLINFO_RESPONSE_CODE, &status);
+    Curl()->easy_getinfo(m_request.get(), CURLINFO_RESPONSE_CODE, &status);
     return static_cast<int>(status);
 }
 
 std::optional<int64_t> CUrlSession::CTransfer::AnnouncedSize() const {
     curl_off_t size = -1;
-    curl_easy_getinfo(m_request.get(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &size);
+    Curl()->easy_getinfo(m_request.get(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &size);
     return size >= 0 ? std::optional<int64_t>(size) : std::nullopt;
 }
 
 void CUrlSession::CTransfer::Resume() {
     NoteActivity();
     if (std::exchange(m_paused, false))
-        curl_easy_pause(m_request.get(), CURLPAUSE_CONT);
+        Curl()->easy_pause(m_request.get(), CURLPAUSE_CONT);
 }
 
 SystemError CUrlSession::CTransfer::Upload(std::string_view bytes) {
