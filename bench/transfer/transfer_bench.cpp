@@ -187,8 +187,8 @@ public:
             [&] { m_bare.Export(m_folder.Host("bare.txt")); });
     }
 
-    /// Our median milliseconds of each transfer.
-    std::map<std::string, double> times;
+    /// The median milliseconds of each transfer.
+    std::map<std::string, Comparison> times;
 
 private:
     using Transfer = std::function<Result(CHeapWatch&)>;
@@ -227,7 +227,7 @@ private:
             growth = std::max(growth, heap.GrowthMegabytes());
         };
         const Comparison median = Compare(Rounds(), ours, baseline);
-        times[what] = median.ours;
+        times[what] = median;
         const std::string label = what + ", " + std::to_string(m_size) + " records";
         Report({label, "ms", median.ours, median.baseline, target});
         if (m_size > kSizes[0])
@@ -241,7 +241,7 @@ private:
 };
 
 KS_BENCHMARK(Transfers) {
-    std::map<std::string, double> smallest;
+    std::map<std::string, Comparison> smallest;
     for (const int size : kSizes) {
         CBench bench(size);
         bench.ImportTextFile();
@@ -255,9 +255,12 @@ KS_BENCHMARK(Transfers) {
         }
         const int factor = size / kSizes[0];
         for (const auto& [what, time] : bench.times) {
-            Report({what + ", " + std::to_string(size) + " records against " +
-                        std::to_string(factor) + " x " + std::to_string(kSizes[0]),
-                    "ms", time, factor * smallest.at(what), kLinearTarget});
+            const std::string label = what + ", " + std::to_string(size) + " records against " +
+                                      std::to_string(factor) + " x " + std::to_string(kSizes[0]);
+            Report({label, "ms", time.ours, factor * smallest.at(what).ours, kLinearTarget});
+            // The engine's own growth, for comparison: it too slows once its cache is outgrown.
+            Report({label + ", bare SQLite", "ms", time.baseline,
+                    factor * smallest.at(what).baseline});
         }
     }
 }
