@@ -45,6 +45,14 @@ void* CModule::FindExport(const char* name) const {
     return IsLoaded() ? dlsym(m_handle, name) : nullptr;
 }
 
+void* LoadHostLibrary(const char* file) {
+    return dlopen(file, RTLD_NOW | RTLD_LOCAL);
+}
+
+void* FindHostSymbol(void* library, const char* name) {
+    return dlsym(library, name);
+}
+
 void SetModuleFolder(const std::string& hostFolder) {
     moduleFolder = hostFolder;
 }

@@ -1,7 +1,6 @@
 #include "platform/url_session.h"
 
-#include <curl/curl.h>
-#include <dlfcn.h>
+#include "platform/curl_library.h"
 
 #include <algorithm>
 #include <charconv>
@@ -93,74 +92,10 @@ std::string FtpFileUrl(const RemoteObject& file) {
     return ServerUrl("ftp", file) + "%2F" + EscapePath(WithoutLeadingSlash(file.path), "%#?;");
 }
 
-/// The library, with the thirty that it needs, is loaded by the first transfer: linked to the
-/// program, it would add half again to the time that the program takes to show its first screen.
-struct CurlFunctions {
-    decltype(&curl_global_init) globalInit;
-    decltype(&curl_multi_init) multiInit;
-    decltype(&curl_multi_cleanup) multiCleanup;
-    decltype(&curl_multi_add_handle) multiAddHandle;
-    decltype(&curl_multi_remove_handle) multiRemoveHandle;
-    decltype(&curl_multi_perform) multiPerform;
-    decltype(&curl_multi_poll) multiPoll;
-    decltype(&curl_multi_info_read) multiInfoRead;
-    decltype(&curl_easy_init) easyInit;
-    decltype(&curl_easy_cleanup) easyCleanup;
-    decltype(&curl_easy_setopt) easySetopt;
-    decltype(&curl_easy_getinfo) easyGetinfo;
-    decltype(&curl_easy_pause) easyPause;
-    decltype(&curl_slist_append) slistAppend;
-    decltype(&curl_slist_free_all) slistFreeAll;
-};
-
-/// Null when the library is missing, or lacks a function; then every transfer fails.
-const CurlFunctions* Curl() {
-    static const std::optional<CurlFunctions> functions = []() -> std::optional<CurlFunctions> {
-        // Kept for the program's life.
-        void* const library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
-        if (!library)
-            return std::nullopt;
-        bool complete = true;
-        const auto bind = [&]<typename Function>(Function& function, const char* name) {
-            function = reinterpret_cast<Function>(dlsym(library, name));
-            complete = complete && function;
-        };
-        CurlFunctions bound{};
-        bind(bound.globalInit, "curl_global_init");
-        bind(bound.multiInit, "curl_multi_init");
-        bind(bound.multiCleanup, "curl_multi_cleanup");
-        bind(bound.multiAddHandle, "curl_multi_add_handle");
-        bind(bound.multiRemoveHandle, "curl_multi_remove_handle");
-        bind(bound.multiPerform, "curl_multi_perform");
-        bind(bound.multiPoll, "curl_multi_poll");
-        bind(bound.multiInfoRead, "curl_multi_info_read");
-        bind(bound.easyInit, "curl_easy_init");
-        bind(bound.easyCleanup, "curl_easy_cleanup");
-        bind(bound.easySetopt, "curl_easy_setopt");
-        bind(bound.easyGetinfo, "curl_easy_getinfo");
-        bind(bound.easyPause, "curl_easy_pause");
-        bind(bound.slistAppend, "curl_slist_append");
-        bind(bound.slistFreeAll, "curl_slist_free_all");
-        if (!complete || bound.globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK)
-            return std::nullopt;
-        return bound;
-    }();
-    return functions ? &*functions : nullptr;
-}
-
-/// A handle exists only when the library has been loaded.
-const CurlFunctions& Loaded() {
-    return *Curl();
-}
-
-struct PoolDeleter {
-    void operator()(CURLM* pool) const { Loaded().multiCleanup(pool); }
-};
-struct ListDeleter {
-    void operator()(curl_slist* list) const { Loaded().slistFreeAll(list); }
-};
-struct RequestDeleter {
-    void operator()(CURL* request) const { Loaded().easyCleanup(request); }
+/// A handle exists only when the library has loaded.
+template <auto CurlLibrary::*Free>
+struct Deleter {
+    void operator()(auto* handle) const { (Curl()->*Free)(handle); }
 };
 
 } // namespace
@@ -182,7 +117,7 @@ public:
                                          const std::string& url, bool passive);
     template <typename Value>
     void Set(CURLoption option, Value value) {
-        Loaded().easySetopt(m_request.get(), option, value);
+        Curl()->easy_setopt(m_request.get(), option, value);
     }
     /// To the request's one list of headers or commands.
     void AddLine(CURLoption list, const std::string& line);
@@ -219,9 +154,9 @@ private:
     void NoteActivity() { m_idleDeadline = m_timeout; }
 
     /// Keeps the connections.
-    std::unique_ptr<CURLM, PoolDeleter> m_pool;
-    std::unique_ptr<curl_slist, ListDeleter> m_lines;
-    std::unique_ptr<CURL, RequestDeleter> m_request;
+    std::unique_ptr<CURLM, Deleter<&CurlLibrary::multi_cleanup>> m_pool;
+    std::unique_ptr<curl_slist, Deleter<&CurlLibrary::slist_free_all>> m_lines;
+    std::unique_ptr<CURL, Deleter<&CurlLibrary::easy_cleanup>> m_request;
 
     Milliseconds m_timeout = kDefaultTimeout;
     CDeadline m_idleDeadline = kForever;
@@ -245,12 +180,10 @@ SystemError CUrlSession::CTransfer::Prepare(Kind kind, const RemoteObject& objec
     if (!IsAddressable(object))
         return ERROR_INTERNET_INVALID_URL;
 
-    const CurlFunctions* const curl = Curl();
-    if (!curl)
-        return ERROR_INTERNET_INTERNAL_ERROR;
-    if (!m_pool)
-        m_pool.reset(curl->multiInit());
-    m_request.reset(m_pool ? curl->easyInit() : nullptr);
+    const CurlLibrary* const curl = Curl();
+    if (!m_pool && curl)
+        m_pool.reset(curl->multi_init());
+    m_request.reset(m_pool ? curl->easy_init() : nullptr);
     if (!m_request)
         return ERROR_INTERNET_INTERNAL_ERROR;
 
@@ -293,7 +226,7 @@ SystemError CUrlSession::CTransfer::PrepareFtp(Kind kind, const RemoteObject& fi
 }
 
 void CUrlSession::CTransfer::AddLine(CURLoption list, const std::string& line) {
-    curl_slist* const lines = Loaded().slistAppend(m_lines.get(), line.c_str());
+    curl_slist* const lines = Curl()->slist_append(m_lines.get(), line.c_str());
     if (!m_lines)
         m_lines.reset(lines);
     Set(list, m_lines.get());
@@ -301,7 +234,7 @@ void CUrlSession::CTransfer::AddLine(CURLoption list, const std::string& line) {
 
 void CUrlSession::CTransfer::Start() {
     m_outcome.reset();
-    if (Loaded().multiAddHandle(m_pool.get(), m_request.get()) != CURLM_OK)
+    if (Curl()->multi_add_handle(m_pool.get(), m_request.get()) != CURLM_OK)
         m_outcome = ERROR_INTERNET_INTERNAL_ERROR;
 }
 
@@ -316,7 +249,7 @@ void CUrlSession::CTransfer::Abandon() {
 
 void CUrlSession::CTransfer::End(SystemError outcome) {
     if (!m_outcome)
-        Loaded().multiRemoveHandle(m_pool.get(), m_request.get());
+        Curl()->multi_remove_handle(m_pool.get(), m_request.get());
     m_outcome = outcome;
     m_paused = false;
 }
@@ -336,16 +269,16 @@ SystemError CUrlSession::CTransfer::RunUntil(const std::function<bool()>& reache
         }
         const Milliseconds wait =
             std::min(Clock().BlockingTime(m_idleDeadline.Remaining()), kLongestPoll);
-        Loaded().multiPoll(m_pool.get(), nullptr, 0, static_cast<int>(wait.count()), nullptr);
+        Curl()->multi_poll(m_pool.get(), nullptr, 0, static_cast<int>(wait.count()), nullptr);
     }
     return ERROR_SUCCESS;
 }
 
 void CUrlSession::CTransfer::Step() {
     int count = 0;
-    if (Loaded().multiPerform(m_pool.get(), &count) != CURLM_OK)
+    if (Curl()->multi_perform(m_pool.get(), &count) != CURLM_OK)
         return End(ERROR_INTERNET_INTERNAL_ERROR);
-    const CURLMsg* const message = Loaded().multiInfoRead(m_pool.get(), &count);
+    const CURLMsg* const message = Curl()->multi_info_read(m_pool.get(), &count);
     if (message && message->msg == CURLMSG_DONE)
         End(Explain(message->data.result));
 }
@@ -362,22 +295,20 @@ SystemError CUrlSession::CTransfer::Explain(CURLcode code) const {
 
 int CUrlSession::CTransfer::Status() const {
     long status = 0;
-    if (m_request)
-        Loaded().easyGetinfo(m_request.get(), CURLINFO_RESPONSE_CODE, &status);
+    Curl()->easy_getinfo(m_request.get(), CURLINFO_RESPONSE_CODE, &status);
     return static_cast<int>(status);
 }
 
 std::optional<int64_t> CUrlSession::CTransfer::AnnouncedSize() const {
     curl_off_t size = -1;
-    if (m_request)
-        Loaded().easyGetinfo(m_request.get(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &size);
+    Curl()->easy_getinfo(m_request.get(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &size);
     return size >= 0 ? std::optional<int64_t>(size) : std::nullopt;
 }
 
 void CUrlSession::CTransfer::Resume() {
     NoteActivity();
     if (std::exchange(m_paused, false))
-        Loaded().easyPause(m_request.get(), CURLPAUSE_CONT);
+        Curl()->easy_pause(m_request.get(), CURLPAUSE_CONT);
 }
 
 SystemError CUrlSession::CTransfer::Upload(std::string_view bytes) {

@@ -64,19 +64,26 @@ KS_BENCHMARK(ScanPath) {
     scanner.ScanOpen();
     scanner.ScanEnable(platform::HandleOf(&view));
 
+    constexpr int64_t kFirstBarcode = 4600000000000;
     size_t total = 0;
     int taken = 0;
+    bool inOrder = true;
     platform::SetMessageFilter([&](const Message& message) {
-        if (message.number == WM_SCAN_ENGINE_DATA)
-            total += CountAllocations([&] { taken += !!scanner.ScanGetData(0, message.lParam); });
+        if (message.number == WM_SCAN_ENGINE_DATA) {
+            const char16_t* text = nullptr;
+            total += CountAllocations([&] { text = scanner.ScanGetData(0, message.lParam); });
+            inOrder =
+                inOrder && text && QString::fromUtf16(text).toLongLong() == kFirstBarcode + taken;
+            ++taken;
+        }
         return platform::FilterVerdict::Dispatch;
     });
     std::ofstream fifo(terminal.Host("devices/scanner"));
     for (int round = 0; round < kRounds; ++round)
-        fifo << 4600000000000 + round << '\n';
+        fifo << kFirstBarcode + round << '\n';
     fifo.flush();
-    if (!test::WaitUntil([&] { return taken == kRounds; }))
-        qFatal("Scans were lost");
+    Require(test::WaitUntil([&] { return taken == kRounds; }), "take every scan of the burst");
+    Require(inOrder, "keep the order of the burst");
     platform::SetMessageFilter(nullptr);
     Report(
         {"Adapter: take a burst of 1000 scans", "allocations", static_cast<double>(total), 0, 0.5});

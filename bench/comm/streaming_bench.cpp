@@ -87,19 +87,22 @@ KS_BENCHMARK(ReceiveAttachment) {
 
 KS_BENCHMARK(FtpRoundTrip) {
     const FtpServer server;
-    ReportGrowth("FTP upload and download", [&] {
+    const auto roundTrip = [&](int64_t fileSize) {
         CInetClient client;
         std::string block = SampleBytes(kBlockSize);
         Require(client.FtpOpenUpload(server.Url(u"large"), true) == RESULT_OK);
-        for (int64_t size = 0; size < kFileSize; size += kBlockSize)
+        for (int64_t size = 0; size < fileSize; size += kBlockSize)
             Require(client.FtpWrite(block) == RESULT_OK);
         Require(client.FtpCloseUpload() == RESULT_OK);
 
         Require(client.FtpOpenDownload(server.Url(u"large"), true) == RESULT_OK);
         size_t count = 0;
-        for (int64_t size = 0; size < kFileSize; size += static_cast<int64_t>(count))
+        for (int64_t size = 0; size < fileSize; size += static_cast<int64_t>(count))
             Require(client.FtpRead(block, count) == RESULT_OK && count > 0);
-    });
+    };
+    // The first transfer loads the URL library, whose size has nothing to do with the file's.
+    roundTrip(kBlockSize);
+    ReportGrowth("FTP upload and download", [&] { roundTrip(kFileSize); });
 }
 
 KS_BENCHMARK(PrintLabel) {

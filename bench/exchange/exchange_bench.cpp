@@ -79,8 +79,10 @@ struct Terminal {
     CExchangeSession session{settings, aliases, bluetooth};
 };
 
-/// Bare SQLite on the same schema, page size and durability.
-double WriteBare(const std::vector<Article>& articles, size_t perCommit) {
+enum class Writes { Plain, Keyed };
+
+/// Bare SQLite on the same schema, page size and durability. A keyed write looks for the key first.
+double WriteBare(const std::vector<Article>& articles, size_t perCommit, Writes writes) {
     const test::TerminalFolder folder;
     sqlite3* engine = nullptr;
     sqlite3_open(folder.Host("bare").c_str(), &engine);
@@ -92,11 +94,18 @@ double WriteBare(const std::vector<Article>& articles, size_t perCommit) {
         "t(F0)");
     sqlite3_stmt* insert = nullptr;
     sqlite3_prepare_v2(engine, "INSERT INTO t VALUES (?, ?, ?, ?)", -1, &insert, nullptr);
+    sqlite3_stmt* find = nullptr;
+    sqlite3_prepare_v2(engine, "SELECT ROWID FROM t WHERE F0 = ?", -1, &find, nullptr);
 
     const double time = MeasureMilliseconds([&] {
         run("BEGIN");
         size_t written = 0;
         for (const auto& [barcode, name, count, price] : articles) {
+            if (writes == Writes::Keyed) {
+                sqlite3_bind_text64(find, 1, barcode.data(), barcode.size(), nullptr, SQLITE_UTF8);
+                Require(sqlite3_step(find) == SQLITE_DONE, "find");
+                sqlite3_reset(find);
+            }
             sqlite3_bind_text64(insert, 1, barcode.data(), barcode.size(), nullptr, SQLITE_UTF8);
             sqlite3_bind_text64(insert, 2, name.data(), name.size(), nullptr, SQLITE_UTF8);
             sqlite3_bind_int(insert, 3, count);
@@ -108,6 +117,7 @@ double WriteBare(const std::vector<Article>& articles, size_t perCommit) {
         }
         run("COMMIT");
     });
+    sqlite3_finalize(find);
     sqlite3_finalize(insert);
     sqlite3_close(engine);
     return time;
@@ -147,9 +157,10 @@ KS_BENCHMARK(ImportAndExport) {
     const std::vector<std::string> fourfold = ToRecords(MakeArticles(4 * kRecords));
     const size_t perCommit = (kBufferSize - kBlockOverhead) / records[0].size() * kBlocksPerCommit;
 
-    std::vector<double> bare, plain, keyed, exportAll, exportFourfold;
+    std::vector<double> bare, bareKeyed, plain, keyed, exportAll, exportFourfold;
     for (int round = 0; round < kRounds; ++round) {
-        bare.push_back(WriteBare(articles, perCommit));
+        bare.push_back(WriteBare(articles, perCommit, Writes::Plain));
+        bareKeyed.push_back(WriteBare(articles, perCommit, Writes::Keyed));
         const Times times = Exchange(records, kClearFirst);
         plain.push_back(times.import);
         exportAll.push_back(times.readBack);
@@ -158,7 +169,8 @@ KS_BENCHMARK(ImportAndExport) {
     }
     const auto median = [](const std::vector<double>& samples) { return Percentile(samples, 0.5); };
     Report({"PC import of 100,000 records over TCP", "ms", median(plain), median(bare), 1.5});
-    Report({"The same, merged by key", "ms", median(keyed), median(bare), 1.5});
+    Report({"The same, merged by key, against keyed writes", "ms", median(keyed), median(bareKeyed),
+            1.5});
     Report({"PC export of 400,000 records, against 4 x that of 100,000", "ms",
             median(exportFourfold), 4 * median(exportAll), 1.5});
 }

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 #include <string>
 
 namespace ks::bench {
@@ -26,6 +27,8 @@ constexpr int kSizes[] = {100'000, 1'000'000};
 constexpr int kRowsInTransaction = 1000;
 constexpr double kImportTarget = 1.5;
 constexpr double kExportTarget = 3;
+/// Of the largest size against the smallest, scaled to its count.
+constexpr double kLinearTarget = 1.5;
 /// Above the engine's page cache, and far below the 45 MB of a file of 1,000,000 lines.
 constexpr double kMemoryTargetMegabytes = 8;
 
@@ -130,10 +133,9 @@ public:
 
     void ImportTextFile() {
         WriteLines(m_folder.Host("files/in.txt"), "", &Item::Row);
-        // With the default transactions the large file would take minutes of waiting for the disk.
-        ImportOptions options;
-        if (m_size > kSizes[0])
-            options.transactionSize = kRowsInTransaction - 1;
+        // The same commits as the other roads: with the default ones, of a hundred rows, the large
+        // file would take minutes of waiting for the disk.
+        const ImportOptions options{.transactionSize = kRowsInTransaction - 1};
         MeasureImport("text file", static_cast<int>(options.transactionSize) + 1, [&](auto& heap) {
             CImportErrorLog errors;
             return ks::ImportTextFile(m_database, {kGoods, u"\\in.txt"_s}, options, errors, heap);
@@ -185,6 +187,9 @@ public:
             [&] { m_bare.Export(m_folder.Host("bare.txt")); });
     }
 
+    /// The median milliseconds of each transfer.
+    std::map<std::string, Comparison> times;
+
 private:
     using Transfer = std::function<Result(CHeapWatch&)>;
 
@@ -214,16 +219,17 @@ private:
     }
 
     void Measure(const std::string& what, double target, const Transfer& transfer,
-                 const std::function<void()>& baseline) const {
+                 const std::function<void()>& baseline) {
         double growth = 0;
         const auto ours = [&] {
             CHeapWatch heap;
             Require(transfer(heap) == RESULT_OK);
             growth = std::max(growth, heap.GrowthMegabytes());
         };
-        const Comparison times = Compare(Rounds(), ours, baseline);
+        const Comparison median = Compare(Rounds(), ours, baseline);
+        times[what] = median;
         const std::string label = what + ", " + std::to_string(m_size) + " records";
-        Report({label, "ms", times.ours, times.baseline, target});
+        Report({label, "ms", median.ours, median.baseline, target});
         if (m_size > kSizes[0])
             Report({label + ": heap growth", "MB", growth, 0, kMemoryTargetMegabytes});
     }
@@ -235,6 +241,7 @@ private:
 };
 
 KS_BENCHMARK(Transfers) {
+    std::map<std::string, Comparison> smallest;
     for (const int size : kSizes) {
         CBench bench(size);
         bench.ImportTextFile();
@@ -242,6 +249,19 @@ KS_BENCHMARK(Transfers) {
         bench.ImportByFtp();
         bench.ImportByHttp();
         bench.ExportTextFile();
+        if (size == kSizes[0]) {
+            smallest = bench.times;
+            continue;
+        }
+        const int factor = size / kSizes[0];
+        for (const auto& [what, time] : bench.times) {
+            const std::string label = what + ", " + std::to_string(size) + " records against " +
+                                      std::to_string(factor) + " x " + std::to_string(kSizes[0]);
+            Report({label, "ms", time.ours, factor * smallest.at(what).ours, kLinearTarget});
+            // The engine's own growth, for comparison: it too slows once its cache is outgrown.
+            Report({label + ", bare SQLite", "ms", time.baseline,
+                    factor * smallest.at(what).baseline});
+        }
     }
 }
 
