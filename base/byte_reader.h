@@ -63,8 +63,6 @@ public:
         return m_bytes.substr(m_position - count, count);
     }
 
-    std::string_view ReadRest() { return ReadBytes(Remaining()); }
-
     /// The bytes before the next zero byte, which is skipped. Fails when there is none.
     std::string_view ReadZeroTerminated();
 

@@ -21,7 +21,6 @@ public:
     explicit CLogFile(const QString& path = {}, uint32_t level = 0);
     virtual ~CLogFile() = default;
 
-    const QString& GetPath() const { return m_path; }
     void SetLevel(uint32_t level) { m_level = level; }
 
     /// The nesting level, never below 0, is the number of tabs before an entry's text.

@@ -9,10 +9,6 @@ char UpperLatin(char byte) {
     return byte >= 'a' && byte <= 'z' ? static_cast<char>(byte - 'a' + 'A') : byte;
 }
 
-char LowerLatin(char byte) {
-    return byte >= 'A' && byte <= 'Z' ? static_cast<char>(byte - 'A' + 'a') : byte;
-}
-
 template <typename Text, typename Mapping>
 Text MapCharacters(Text text, Mapping mapping) {
     std::transform(text.begin(), text.end(), text.begin(), mapping);
@@ -52,10 +48,6 @@ std::string_view TrimA(std::string_view text, std::string_view set) {
 
 std::string ToUpperA(std::string_view text) {
     return MapCharacters(std::string(text), UpperLatin);
-}
-
-std::string ToLowerA(std::string_view text) {
-    return MapCharacters(std::string(text), LowerLatin);
 }
 
 bool EqualsNoCaseA(std::string_view left, std::string_view right) {

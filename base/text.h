@@ -22,9 +22,8 @@ std::string_view TrimLeftA(std::string_view text, std::string_view set = " ");
 std::string_view TrimRightA(std::string_view text, std::string_view set = " ");
 std::string_view TrimA(std::string_view text, std::string_view set = " ");
 
-/// These three know the Latin letters only.
+/// These two know the Latin letters only.
 std::string ToUpperA(std::string_view text);
-std::string ToLowerA(std::string_view text);
 bool EqualsNoCaseA(std::string_view left, std::string_view right);
 
 /// True when every byte of the text is in the set, and so for an empty text.

@@ -331,14 +331,6 @@ SystemError CreateFolders(QStringView path) {
     return failure ? ErrorFromErrno(failure.value()) : ERROR_SUCCESS;
 }
 
-SystemError RemoveFolder(QStringView path) {
-    const CPlace place(path);
-    // The terminal's root and a share itself are their own parents.
-    if (place.Exists() && place.Host() == ToHostPath(path.toString().append(u"\\..")))
-        return ERROR_ACCESS_DENIED;
-    return place.Outcome(rmdir(place.Host().c_str()));
-}
-
 SystemError RemoveFile(QStringView path) {
     const CPlace place(path);
     if (const SystemError error = place.CheckWritable())

@@ -105,8 +105,6 @@ struct FileInfo {
 [[nodiscard]] SystemError CreateFolder(QStringView path);
 /// Makes every missing folder of the path; an existing folder is no failure.
 [[nodiscard]] SystemError CreateFolders(QStringView path);
-/// Only an empty folder, else 145.
-[[nodiscard]] SystemError RemoveFolder(QStringView path);
 /// Refuses a read-only file and a folder (5).
 [[nodiscard]] SystemError RemoveFile(QStringView path);
 

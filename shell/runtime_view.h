@@ -462,9 +462,11 @@ private:
     bool CmdTimerStart(CCommandCall& call);
     bool CmdTimerStop(CCommandCall& call);
 
-    // Messages and the device: device_commands.cpp
+    // Message boxes: message_commands.cpp
     bool CmdMessage(CCommandCall& call);
     bool CmdMessageExtended(CCommandCall& call);
+
+    // The device: device_commands.cpp
     bool CmdSound(CCommandCall& call);
     bool CmdBeep(CCommandCall& call);
     bool CmdVibrate(CCommandCall& call);

@@ -51,7 +51,6 @@ TEST_F(Files, NoPathLeavesTheTerminalOrItsShare) {
     for (const QStringView path : {QStringView(hiddenDots), QStringView(u"\\..\0\\x", 6),
                                    QStringView(u"\\\\pc"), QStringView()})
         EXPECT_EQ(ToHostPath(path), "");
-    EXPECT_EQ(RemoveFolder(u"\\KS\\.."), ERROR_ACCESS_DENIED);
 }
 
 TEST_F(Files, SpellingsThatDifferInCaseAreOneFile) {

@@ -18,32 +18,6 @@ using testing::IsSupersetOf;
 
 using DeviceCommands = Script;
 
-TEST_F(DeviceCommands, AMessageWaitsForItsAnswer) {
-    const int plain = AddList({Assign(Var(7), "x%vid08"),
-                               Assign(Var(8), "y"),
-                               {"Сообщение", "Итого %vid07"},
-                               Trace("after")});
-    const int question =
-        AddList({{"СообщениеРасширенное", "Удаление", "Точно?", "Да;Нет", "Подтверждение", 5, 1}});
-    Start(config);
-
-    EXPECT_EQ(RunList(plain), "");
-    ASSERT_TRUE(OpenBox());
-    EXPECT_EQ(OpenBox()->caption, "Информация");
-    EXPECT_EQ(Answer("ОК"), "Итого xy");
-    EXPECT_EQ(TakeTraces(), "after");
-
-    RunList(question);
-    ASSERT_TRUE(OpenBox());
-    EXPECT_EQ(OpenBox()->icon, MessageIcon::Question);
-    Answer("Нет");
-    EXPECT_EQ(Variable(1), "1");
-
-    RunList(question);
-    Advance(5s);
-    EXPECT_EQ(Variable(1), "-1");
-}
-
 TEST_F(DeviceCommands, SignalsComeFromTheProgramFolderOrAreBuiltIn) {
     std::vector<std::string> played;
     platform::SetSoundSink([&](std::string_view wave) { played.emplace_back(wave); });
