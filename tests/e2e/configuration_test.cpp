@@ -92,7 +92,7 @@ TEST_F(Executable, CountsScansInOrderWhileTheScannerIsOnAndKeepsThemWhenKilled) 
 TEST_F(Executable, RunsAndEndsCleanlyWhateverBecameOfTheAdapter) {
     form.On("ПриОткрытии", {Record(SystemConst("DeviceID")), Signal("open")});
     Install(config);
-    std::filesystem::copy_file(BinaryPath("KS"), folder.Host("KS"));
+    CopyProgramTo(folder.Host());
     const auto run = [&] {
         Program program(folder, folder.Host("KS"), {"/a"});
         EXPECT_TRUE(Signals("open"));

@@ -30,7 +30,7 @@ TEST(Program, IsWorkedByKeysOnADisplayWithoutAWindowManager) {
     const XDisplay display;
 
     // Away from the adapter.
-    std::filesystem::copy_file(BinaryPath("KS"), folder.Host("KS"));
+    CopyProgramTo(folder.Host());
     Program program(folder, folder.Host("KS"), {}, display.Environment());
     ASSERT_TRUE(program.WaitUntilPainted()) << program.Errors();
     EXPECT_THAT(display.Run({"xdotool", "search", "--name", "^KSCE$", "getwindowgeometry"}),

@@ -84,6 +84,11 @@ std::filesystem::path BinaryPath(std::string_view name) {
     return std::filesystem::read_symlink("/proc/self/exe").replace_filename(name);
 }
 
+void CopyProgramTo(const std::filesystem::path& folder) {
+    for (const char* file : {"KS", "libks_platform.so"})
+        std::filesystem::copy_file(BinaryPath(file), folder / file);
+}
+
 std::string ReadHostFile(const std::filesystem::path& path) {
     return platform::ReadHostFile(path).value_or("");
 }

@@ -34,6 +34,9 @@ void SetMessagePump(std::function<void()> pump);
 [[nodiscard]] std::filesystem::path SourcePath(std::string_view relative);
 /// A file beside the test executable, such as "KS".
 [[nodiscard]] std::filesystem::path BinaryPath(std::string_view name);
+/// Copies the program into a folder without the adapter, with the platform library that it
+/// loads from beside itself.
+void CopyProgramTo(const std::filesystem::path& folder);
 
 [[nodiscard]] std::string ReadHostFile(const std::filesystem::path& path);
 /// Makes the missing folders.
