@@ -91,15 +91,10 @@ void CMemoryHttpServer::Accept() {
     }
 }
 
-std::string CMemoryHttpServer::Next(bool& found) {
+const std::string* CMemoryHttpServer::Next() {
     const std::scoped_lock lock(m_mutex);
-    ++m_requests;
-    found = !m_replies.empty();
-    if (!found)
-        return {};
-    std::string body = std::move(m_replies.front());
-    m_replies.pop_front();
-    return body;
+    const auto number = static_cast<size_t>(m_requests++);
+    return number < m_replies.size() ? &m_replies[number] : nullptr;
 }
 
 void CMemoryHttpServer::Serve(int connection) {
@@ -123,11 +118,11 @@ void CMemoryHttpServer::Serve(int connection) {
         }
         received.erase(0, end);
 
-        bool found = false;
-        const std::string body = Next(found);
-        const std::string head = std::string(found ? "HTTP/1.1 200 OK" : "HTTP/1.1 404 Not Found") +
-                                 "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n";
-        if (!SendAll(connection, head) || !SendAll(connection, body))
+        const std::string* body = Next();
+        const std::string head = std::string(body ? "HTTP/1.1 200 OK" : "HTTP/1.1 404 Not Found") +
+                                 "\r\nContent-Length: " + std::to_string(body ? body->size() : 0) +
+                                 "\r\n\r\n";
+        if (!SendAll(connection, head) || (body && !SendAll(connection, *body)))
             return;
     }
 }

@@ -13,7 +13,7 @@ namespace ks::bench {
 
 /// An HTTP/1.1 server on a loopback port in a thread of its own, which answers every request with
 /// the next queued body, and then with 404. It keeps the bodies in memory and looks at nothing of a
-/// request but its length, so that a transfer's time is the client's own.
+/// request but its length, so that a transfer's time and heap are the client's own.
 class CMemoryHttpServer {
 public:
     CMemoryHttpServer();
@@ -29,12 +29,13 @@ public:
 private:
     void Accept();
     void Serve(int connection);
-    /// The body of the next reply, or an empty one with `found` false.
-    std::string Next(bool& found);
+    /// The body of the next reply, or null.
+    const std::string* Next();
 
     int m_listener = -1;
     uint16_t m_port = 0;
     mutable std::mutex m_mutex;
+    /// Kept to the end, so that the heap does not shrink under a measured transfer.
     std::deque<std::string> m_replies;
     int m_requests = 0;
     std::vector<int> m_connections;
