@@ -1,5 +1,6 @@
 #include "bench/support/bare_sqlite.h"
 #include "bench/support/figure.h"
+#include "bench/support/memory_http_server.h"
 #include "data/db/locked_database.h"
 #include "data/transfer/ftp_jobs.h"
 #include "data/transfer/http_jobs.h"
@@ -161,19 +162,23 @@ public:
 
     void ImportByHttp() {
         constexpr int kRowsInBlock = 1000;
-        test::HttpServer server;
+        // The tests' server keeps every request and reply in a file, which would cost more than
+        // the client's work.
+        CMemoryHttpServer server;
         for (int round = 0; round < Rounds(); ++round) {
             server.Queue("KSResult=OK&KSRecCount=" + std::to_string(m_size));
             for (int first = 0; first < m_size; first += kRowsInBlock) {
                 std::string reply = "KSResult=OK&KSRecCount=1000&KSData=";
                 for (int number = first; number < first + kRowsInBlock; ++number)
                     reply += Item(number).Row();
-                server.Queue(reply);
+                server.Queue(std::move(reply));
             }
         }
         MeasureImport("HTTP", kRowsInTransaction, [&](auto& heap) {
             return CHttpImportJob(m_database, {kGoods, server.Url()}).Run(heap);
         });
+        Require(server.Requests() == Rounds() * (1 + m_size / kRowsInBlock),
+                "every block asked for");
     }
 
     /// Of the records that the last import has left.

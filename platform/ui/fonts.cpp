@@ -28,8 +28,18 @@ constexpr Substitute kSubstitutes[] = {
     {u"Times New Roman", u"Liberation Serif"},
 };
 
+/// Asks the font database once a face: each question resolves the face's aliases through the
+/// font configuration and lists every installed family.
+bool IsInstalled(const QString& face) {
+    static std::map<QString, bool> known;
+    auto found = known.find(face);
+    if (found == known.end())
+        found = known.emplace(face, QFontDatabase::hasFamily(face)).first;
+    return found->second;
+}
+
 QString FamilyOf(const QString& face) {
-    if (!face.isEmpty() && QFontDatabase::hasFamily(face))
+    if (!face.isEmpty() && IsInstalled(face))
         return face;
     for (const Substitute& substitute : kSubstitutes) {
         if (substitute.face.compare(face, Qt::CaseInsensitive) == 0)
