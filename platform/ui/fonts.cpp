@@ -30,7 +30,7 @@ constexpr Substitute kSubstitutes[] = {
 
 /// Asks the font database once a face: each question resolves the face's aliases through the
 /// font configuration and lists every installed family. Fonts are made on the user-interface
-/// thread alone, as Qt requires.
+/// thread alone.
 bool IsInstalled(const QString& face) {
     static std::map<QString, bool> known;
     auto found = known.find(face);
