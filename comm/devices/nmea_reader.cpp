@@ -7,7 +7,9 @@
 #include <QDateTime>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -71,9 +73,26 @@ bool ParseNmeaTime(std::string_view text, GpsTime& time) {
     return true;
 }
 
+/// What a sentence goes into.
+struct Target {
+    GpsState& state;
+    std::vector<CNmeaReader::TalkerSky>& skies;
+    std::array<char, 2> talker;
+};
+
+/// Proprietary sentences begin with "$P" and a maker's code, so "$PGRMC" is none of ours.
+std::optional<std::array<char, 2>> TalkerOf(std::string_view name) {
+    const auto isLetter = [](char c) { return c >= 'A' && c <= 'Z'; };
+    if (name.size() != 6 || name[0] != '$' || !isLetter(name[1]) || !isLetter(name[2]) ||
+        name[1] == 'P')
+        return std::nullopt;
+    return std::array{name[1], name[2]};
+}
+
 // Each of these changes the state only when it answers true.
 
-bool ApplyGga(const CFields& fields, GpsState& state) {
+bool ApplyGga(const CFields& fields, Target& target) {
+    GpsState& state = target.state;
     if (!fields.AreLetters({3, 5, 10, 12}) || !ParseNmeaTime(fields.Text(1), state.time))
         return false;
     state.latitude = fields.Coordinate(2, "N");
@@ -84,7 +103,26 @@ bool ApplyGga(const CFields& fields, GpsState& state) {
     return true;
 }
 
-bool ApplyGsa(const CFields& fields, GpsState& state) {
+size_t KnownSatellites(const CNmeaReader::TalkerSky& sky) {
+    return std::min<size_t>(sky.inView, sky.satellites.size());
+}
+
+/// The state's satellites: every talker's in turn.
+void MergeSkies(const std::vector<CNmeaReader::TalkerSky>& skies, GpsState& state) {
+    int64_t inView = 0;
+    size_t entry = 0;
+    for (const CNmeaReader::TalkerSky& sky : skies) {
+        inView += sky.inView;
+        for (size_t i = 0; i < KnownSatellites(sky) && entry < state.satellites.size(); ++i)
+            state.satellites[entry++] = sky.satellites[i];
+    }
+    std::fill(state.satellites.begin() + static_cast<ptrdiff_t>(entry), state.satellites.end(),
+              GpsSatellite());
+    state.satellitesInView = static_cast<int>(std::min<int64_t>(inView, INT_MAX));
+}
+
+bool ApplyGsa(const CFields& fields, Target& target) {
+    GpsState& state = target.state;
     if (!fields.AreLetters({1}))
         return false;
     state.fixType = fields.Int(2);
@@ -93,46 +131,67 @@ bool ApplyGsa(const CFields& fields, GpsState& state) {
     state.vdop = fields.Real(17);
 
     state.satellitesInUse = 0;
-    const size_t known = std::min<size_t>(state.satellitesInView, state.satellites.size());
     for (size_t field = 3; field <= 14; ++field) {
         const int id = fields.Int(field);
-        for (size_t i = 0; id != 0 && i < known; ++i) {
-            if (state.satellites[i].id == id) {
-                state.satellites[i].inUse = true;
-                ++state.satellitesInUse;
+        for (CNmeaReader::TalkerSky& sky : target.skies) {
+            for (size_t i = 0; id != 0 && i < KnownSatellites(sky); ++i) {
+                if (sky.satellites[i].id == id) {
+                    sky.satellites[i].inUse = true;
+                    ++state.satellitesInUse;
+                }
             }
         }
     }
+    MergeSkies(target.skies, state);
     return true;
 }
 
-bool ApplyGsv(const CFields& fields, GpsState& state) {
+bool ApplyGsv(const CFields& fields, Target& target) {
     const int number = std::max(fields.Int(2), 1);
     const int inView = std::max(fields.Int(3), 0);
-    if (number > fields.Int(1) || number > std::ssize(state.satellites) / kSatellitesPerSentence)
+    if (number > fields.Int(1) ||
+        number > static_cast<int>(kGpsSatelliteEntries) / kSatellitesPerSentence)
         return false;
     const int first = (number - 1) * kSatellitesPerSentence;
     const int count = std::clamp(inView - first, 0, kSatellitesPerSentence);
     if (fields.Count() < 3 + 4 * count)
         return false;
 
-    state.satellitesInView = inView;
+    const auto known =
+        std::ranges::find(target.skies, target.talker, &CNmeaReader::TalkerSky::talker);
+    CNmeaReader::TalkerSky& sky =
+        known != target.skies.end()
+            ? *known
+            : target.skies.emplace_back(CNmeaReader::TalkerSky{.talker = target.talker});
+    sky.inView = inView;
     for (int i = 0; i < count; ++i) {
-        GpsSatellite& satellite = state.satellites[first + i];
+        GpsSatellite& satellite = sky.satellites[first + i];
         const size_t field = 4 + 4 * i;
         satellite.id = fields.Int(field);
         satellite.elevation = fields.Int(field + 1);
         satellite.azimuth = fields.Int(field + 2);
         satellite.signal = fields.Int(field + 3);
     }
+    MergeSkies(target.skies, target.state);
     return true;
 }
 
-bool ApplyRmc(const CFields& fields, GpsState& state) {
+/// Time, status, position, speed, course and date; the magnetic variation is not read.
+constexpr int kRmcFields = 11;
+
+bool ApplyRmc(const CFields& fields, Target& target) {
+    GpsState& state = target.state;
+    // A receiver that loses its fix may leave every other field empty, the date too, and the old
+    // position must not go on being reported as current.
+    const bool lost = fields.Text(2) == "V";
+    if (lost) {
+        state.signalQuality = 0;
+        state.fixType = GPS_FIX_NONE;
+    }
     const std::string_view date = fields.Text(9);
-    if (!fields.AreLetters({2, 4, 6}) || date.size() != 6 ||
+    if (fields.Count() < kRmcFields || !fields.AreLetters({2, 4, 6}) || date.size() != 6 ||
         !ParseNmeaTime(fields.Text(1), state.time))
-        return false;
+        return lost;
     const int year = TwoDigits(date, 4);
     state.time.day = TwoDigits(date, 0);
     state.time.month = TwoDigits(date, 2) - 1;
@@ -143,9 +202,6 @@ bool ApplyRmc(const CFields& fields, GpsState& state) {
             state.signalQuality = kSignalAfterValidRmc;
         if (state.fixType == GPS_FIX_NONE)
             state.fixType = GPS_FIX_2D;
-    } else if (fields.Text(2) == "V") {
-        state.signalQuality = 0;
-        state.fixType = GPS_FIX_NONE;
     }
     state.latitude = fields.Coordinate(3, "N");
     state.longitude = fields.Coordinate(5, "E");
@@ -154,7 +210,8 @@ bool ApplyRmc(const CFields& fields, GpsState& state) {
     return true;
 }
 
-bool ApplyVtg(const CFields& fields, GpsState& state) {
+bool ApplyVtg(const CFields& fields, Target& target) {
+    GpsState& state = target.state;
     if (fields.Text(2) != "T" || fields.Text(4) != "M" || fields.Text(6) != "N" ||
         fields.Text(8) != "K")
         return false;
@@ -165,23 +222,33 @@ bool ApplyVtg(const CFields& fields, GpsState& state) {
 }
 
 struct SentenceFormat {
-    std::string_view name;
+    /// After the talker.
+    std::string_view type;
     int kind;
     int minFields;
-    bool (*apply)(const CFields&, GpsState&);
+    bool (*apply)(const CFields&, Target&);
 };
 
 constexpr SentenceFormat kSentences[] = {
-    {"$GPGGA", NMEA_SENTENCE_GGA, 14, ApplyGga}, {"$GPGSA", NMEA_SENTENCE_GSA, 17, ApplyGsa},
-    {"$GPGSV", NMEA_SENTENCE_GSV, 3, ApplyGsv},  {"$GPRMC", NMEA_SENTENCE_RMC, 11, ApplyRmc},
-    {"$GPVTG", NMEA_SENTENCE_VTG, 8, ApplyVtg},
+    {"GGA", NMEA_SENTENCE_GGA, 14, ApplyGga},
+    {"GSA", NMEA_SENTENCE_GSA, 17, ApplyGsa},
+    {"GSV", NMEA_SENTENCE_GSV, 3, ApplyGsv},
+    // Only the status: ApplyRmc asks for the rest, since "V" ends the fix without it.
+    {"RMC", NMEA_SENTENCE_RMC, 2, ApplyRmc},
+    {"VTG", NMEA_SENTENCE_VTG, 8, ApplyVtg},
 };
 
-void ApplySentence(std::string_view sentence, GpsState& state) {
+void ApplySentence(std::string_view sentence, GpsState& state,
+                   std::vector<CNmeaReader::TalkerSky>& skies) {
     const CFields fields(sentence);
-    const auto* format = std::ranges::find(kSentences, fields.Text(0), &SentenceFormat::name);
+    const std::optional<std::array<char, 2>> talker = TalkerOf(fields.Text(0));
+    if (!talker)
+        return;
+    const auto* format =
+        std::ranges::find(kSentences, fields.Text(0).substr(3), &SentenceFormat::type);
+    Target target{state, skies, *talker};
     if (format != std::end(kSentences) && fields.Count() >= format->minFields &&
-        format->apply(fields, state))
+        format->apply(fields, target))
         state.sentenceMask |= format->kind;
 }
 
@@ -239,7 +306,7 @@ void CNmeaReader::Push(std::string_view chunk) {
 
     std::string_view rest = m_buffer;
     while (const std::optional<Piece> piece = FindSentenceEnd(rest)) {
-        ApplySentence(piece->sentence, m_state);
+        ApplySentence(piece->sentence, m_state, m_skies);
         rest.remove_prefix(piece->length);
     }
     m_buffer.erase(0, m_buffer.size() - rest.size());
