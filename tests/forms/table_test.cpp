@@ -144,6 +144,28 @@ TEST_F(Table, DraggingAHeaderBorderResizesTheWindowsOwnColumns) {
     EXPECT_THAT(Actions(), IsEmpty());
 }
 
+TEST_F(Table, TheHeaderLeavesTheFocusWhereItIs) {
+    initialSelection = 1;
+    Add(ComponentType::Edit, {0, 250, 100, 24});
+    OpenWith(5);
+    Focus(1);
+    FocusMessages();
+    Tap({80, 40});
+    StylusDown({52, 40});
+    StylusTo({72, 40});
+    StylusUp({72, 40});
+    EXPECT_EQ(View().GetModel().GetBlocks()[0].lines[0].columns[0].width, 70);
+    EXPECT_EQ(FocusedId(), 1);
+    EXPECT_THAT(FocusMessages(), IsEmpty());
+    EXPECT_EQ(ScreenAt(At(1)), platform::SystemColor(COLOR_BTNFACE));
+
+    Tap(At(2));
+    EXPECT_EQ(FocusedId(), 0);
+    EXPECT_THAT(FocusMessages(), ElementsAre(Posted{WM_KS_COMPONENT_LEAVE, 1, 0},
+                                             Posted{WM_KS_COMPONENT_ENTER, 0, kFormId}));
+    EXPECT_EQ(ScreenAt(At(2)), platform::SystemColor(COLOR_HIGHLIGHT));
+}
+
 TEST_F(Table, TheRowEventChangesOnlyItsOwnRow) {
     OnRowDraw([](int row, CStringListValue& shown, CStringArrayValue& record, CTableStyle& style) {
         shown.SetAt(0, shown.GetAt(0) + u'/' + record.GetAt(2));
