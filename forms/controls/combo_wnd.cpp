@@ -86,7 +86,9 @@ void CComboWnd::ShowList(bool open) {
     m_open = open;
     if (open) {
         m_list->setGeometry(ListRect());
-        m_list->SetSelection(m_current);
+        // With no current row the list opens on its first, so that Enter or Down has a row to go
+        // from.
+        m_list->SetSelection(std::max(m_current, 0));
         m_shield->raise();
     } else if (!m_edit->isReadOnly() && HasFocus()) {
         m_edit->selectAll();

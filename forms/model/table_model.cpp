@@ -74,10 +74,14 @@ void ShrinkLine(CTableLine& line, int blockWidth, int delta, int& carry) {
 int GrowLine(CTableLine& line, int blockWidth, int delta) {
     auto& columns = line.columns;
     int applied = 0;
-    for (size_t i = columns.size() - 1; i > 0 && applied < delta; --i) {
+    // Each step is tested after it is made: even a share of nothing raises a column that is
+    // narrower than the least width.
+    for (size_t i = columns.size() - 1; i > 0; --i) {
         const int share =
             static_cast<int>(std::ceil(Share(columns[i].width, blockWidth, delta) - 0.5));
         applied += columns[i].ChangeWidth(std::min(share == 0 ? 1 : share, delta - applied));
+        if (applied >= delta)
+            return delta;
     }
     return applied < delta ? applied + columns.front().ChangeWidth(delta - applied) : delta;
 }

@@ -5,7 +5,10 @@
 #include <QBuffer>
 #include <QImageReader>
 
+#include <array>
+#include <bit>
 #include <string>
+#include <utility>
 
 namespace ks {
 namespace {
@@ -31,6 +34,11 @@ struct Bitmap {
     std::string_view pixels;
 };
 
+/// With its padding to whole 32-bit words.
+size_t RowSize(const Bitmap& bitmap) {
+    return static_cast<size_t>((int64_t{bitmap.width} * bitmap.bitCount + 31) / 32 * 4);
+}
+
 bool HasValidLayout(const Bitmap& bitmap) {
     if (bitmap.width <= 0 || bitmap.height <= 0 ||
         int64_t{bitmap.width} * bitmap.height > kMaxPicturePixels)
@@ -38,7 +46,8 @@ bool HasValidLayout(const Bitmap& bitmap) {
     const int bits = bitmap.bitCount;
     switch (bitmap.compression) {
     case Compression::None:
-        return bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
+        return bits == 1 || bits == 2 || bits == 4 || bits == 8 || bits == 16 || bits == 24 ||
+               bits == 32;
     case Compression::Rle8: return bits == 8;
     case Compression::Rle4: return bits == 4;
     case Compression::BitFields: return bits == 16 || bits == 32;
@@ -83,8 +92,7 @@ std::optional<Bitmap> ReadBitmap(std::string_view bytes) {
         return std::nullopt;
     bitmap.colors = ReadColors(info, bitmap, headerSize, colorsUsed);
 
-    const int64_t stride = (int64_t{bitmap.width} * bitmap.bitCount + 31) / 32 * 4;
-    const auto plainSize = static_cast<size_t>(stride * bitmap.height);
+    const auto plainSize = RowSize(bitmap) * static_cast<size_t>(bitmap.height);
     bitmap.pixels = file.ReadBytes(statedSize ? statedSize : plainSize);
     if (!file.Ok() || !info.Ok() || (!bitmap.IsPacked() && bitmap.pixels.size() < plainSize))
         return std::nullopt;
@@ -106,26 +114,134 @@ std::string Rebuild(const Bitmap& bitmap) {
     return file.WriteBytes(bitmap.colors).WriteBytes(bitmap.pixels).Take();
 }
 
+/// One colour of a pixel that is a 16- or 32-bit word.
+class CChannel {
+public:
+    explicit CChannel(uint32_t mask)
+        : m_mask(mask), m_shift(mask ? std::countr_zero(mask) : 0),
+          m_bits(mask ? std::bit_width(mask >> m_shift) : 0) {}
+
+    /// A narrow channel is spread over 8 bits by repeating it, so that all ones give 255; a wide
+    /// one keeps its top 8 bits.
+    [[nodiscard]] uint32_t operator()(uint32_t pixel) const {
+        constexpr int kBits = 8;
+        const uint32_t value = (pixel & m_mask) >> m_shift;
+        if (m_bits >= kBits)
+            return value >> (m_bits - kBits);
+        if (m_bits == 0)
+            return 0;
+        uint32_t spread = 0;
+        int filled = 0;
+        for (; filled < kBits; filled += m_bits)
+            spread = spread << m_bits | value;
+        return spread >> (filled - kBits);
+    }
+
+private:
+    uint32_t m_mask;
+    int m_shift;
+    int m_bits;
+};
+
+struct Channels {
+    CChannel red, green, blue;
+};
+
+Channels ChannelsOf(const Bitmap& bitmap) {
+    if (bitmap.compression == Compression::BitFields) {
+        CByteReader masks(bitmap.colors);
+        const auto red = masks.Read<uint32_t>();
+        const auto green = masks.Read<uint32_t>();
+        return {CChannel(red), CChannel(green), CChannel(masks.Read<uint32_t>())};
+    }
+    if (bitmap.bitCount == 16)
+        return {CChannel(0x7C00), CChannel(0x03E0), CChannel(0x001F)};
+    return {CChannel(0xFF0000), CChannel(0xFF00), CChannel(0xFF)};
+}
+
+using Palette = std::array<QRgb, 256>;
+
+Palette PaletteOf(const Bitmap& bitmap) {
+    Palette palette{};
+    if (bitmap.bitCount > 8)
+        return palette;
+    CByteReader entries(bitmap.colors);
+    for (QRgb& color : palette) {
+        if (entries.Remaining() < kPaletteEntrySize)
+            break;
+        const auto blue = entries.Read<uint8_t>();
+        const auto green = entries.Read<uint8_t>();
+        color = qRgb(entries.Read<uint8_t>(), green, blue);
+        entries.Skip(1);
+    }
+    return palette;
+}
+
+void DecodeRow(const Bitmap& bitmap, const uint8_t* row, QRgb* out, const Palette& palette,
+               const Channels& channels) {
+    const int bits = bitmap.bitCount;
+    const int width = bitmap.width;
+    if (bits <= 8) {
+        // The leftmost pixel is in the highest bits of a byte.
+        const unsigned mask = (1U << bits) - 1;
+        for (int x = 0; x < width; ++x) {
+            const int bit = x * bits;
+            out[x] = palette[(row[bit / 8] >> (8 - bits - bit % 8)) & mask];
+        }
+    } else if (bits == 24) {
+        for (int x = 0; x < width; ++x, row += 3)
+            out[x] = qRgb(row[2], row[1], row[0]);
+    } else {
+        const int size = bits / 8;
+        for (int x = 0; x < width; ++x, row += size) {
+            uint32_t pixel = 0;
+            for (int i = size - 1; i >= 0; --i)
+                pixel = pixel << 8 | row[i];
+            out[x] =
+                qRgb(static_cast<int>(channels.red(pixel)), static_cast<int>(channels.green(pixel)),
+                     static_cast<int>(channels.blue(pixel)));
+        }
+    }
+}
+
+/// Bottom-up rows of palette indexes, colours or words of bit fields.
+QImage DecodePlain(const Bitmap& bitmap) {
+    QImage image(bitmap.width, bitmap.height, QImage::Format_RGB32);
+    if (image.isNull())
+        return image;
+    const Palette palette = PaletteOf(bitmap);
+    const Channels channels = ChannelsOf(bitmap);
+    const size_t rowSize = RowSize(bitmap);
+    const auto* bottom = reinterpret_cast<const uint8_t*>(bitmap.pixels.data());
+    for (int y = 0; y < bitmap.height; ++y) {
+        const uint8_t* row = bottom + static_cast<size_t>(bitmap.height - 1 - y) * rowSize;
+        DecodeRow(bitmap, row, reinterpret_cast<QRgb*>(image.scanLine(y)), palette, channels);
+    }
+    return image;
+}
+
+/// Runs may skip pixels. Qt reads into an image that fits, but does not clear a new one.
+QImage DecodePacked(const Bitmap& bitmap) {
+    QImage image(bitmap.width, bitmap.height, QImage::Format_Indexed8);
+    image.fill(0U);
+    QBuffer file;
+    file.setData(QByteArray::fromStdString(Rebuild(bitmap)));
+    if (!QImageReader(&file, "BMP").read(&image))
+        return {};
+    image.convertTo(QImage::Format_RGB32);
+    return image;
+}
+
 } // namespace
 
 std::optional<DecodedPicture> LoadBmp(std::string_view bytes) {
     const std::optional<Bitmap> bitmap = ReadBitmap(bytes);
     if (!bitmap)
         return std::nullopt;
-    QImage image;
-    if (bitmap->IsPacked()) {
-        // Runs may skip pixels. Qt reads into an image that fits, but does not clear a new one.
-        image = QImage(bitmap->width, bitmap->height, QImage::Format_Indexed8);
-        image.fill(0U);
-    }
-    QBuffer file;
-    file.setData(QByteArray::fromStdString(Rebuild(*bitmap)));
-    if (!QImageReader(&file, "BMP").read(&image))
-        return std::nullopt;
-    image.convertTo(QImage::Format_RGB32);
+    QImage image = bitmap->IsPacked() ? DecodePacked(*bitmap) : DecodePlain(*bitmap);
     if (image.isNull())
         return std::nullopt;
-    return DecodedPicture{image,
+    return DecodedPicture{std::move(image),
                           bitmap->compression == Compression::None && bitmap->bitCount != 16};
 }
 

@@ -48,7 +48,10 @@ void CTableHeaderWnd::paintEvent(QPaintEvent*) {
 void CTableHeaderWnd::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton)
         return;
+    // A press beside the borders does nothing at all.
     m_dragged = BorderAt(event->pos());
+    if (!m_dragged)
+        return;
     m_lastX = event->pos().x();
     UpdateCursor(event->pos());
     Changed();

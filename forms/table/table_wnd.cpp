@@ -62,6 +62,12 @@ CTableWnd::CTableWnd(CComponent& component, CFormWnd& form)
     }
     SetRowHeight(size.bodyHeight - 1);
     SetContentWidth(size.width - 1);
+
+    // A press on the header must leave the focus where it is, so Qt may not hand it to the table
+    // on any press inside; the table takes it itself from its rows, frame and scroll bars.
+    setFocusPolicy(Qt::NoFocus);
+    for (QScrollBar* bar : {horizontalScrollBar(), verticalScrollBar()})
+        bar->installEventFilter(this);
 }
 
 QStringList CTableWnd::GetRowTexts(int row) const {
@@ -117,7 +123,14 @@ void CTableWnd::OnSelectedByKey() {
     Notify(WM_KS_TABLE_SELECT, GetSelection());
 }
 
+bool CTableWnd::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
+        SetFocus();
+    return CRowListWnd::eventFilter(watched, event);
+}
+
 void CTableWnd::mousePressEvent(QMouseEvent* event) {
+    SetFocus();
     if (event->button() == Qt::LeftButton)
         SelectRowAt(event->pos());
 }
@@ -132,6 +145,7 @@ void CTableWnd::mouseReleaseEvent(QMouseEvent*) {
 }
 
 void CTableWnd::mouseDoubleClickEvent(QMouseEvent* event) {
+    SetFocus();
     if (event->button() != Qt::LeftButton || !SelectRowAt(event->pos()))
         return;
     ReportPendingSelection();

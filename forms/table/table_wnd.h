@@ -35,6 +35,7 @@ protected:
     [[nodiscard]] ColorRef BackColor() const override;
     void OnSelectedByKey() override;
 
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

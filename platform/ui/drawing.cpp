@@ -81,15 +81,16 @@ void DrawText(QPainter& painter, const QRect& rect, const QString& text, uint32_
         flags |= Qt::AlignHCenter;
     else if (format & DT_RIGHT)
         flags |= Qt::AlignRight;
-    constexpr uint32_t kForOneLine = DT_VCENTER | DT_BOTTOM | DT_END_ELLIPSIS;
-    if ((format & kForOneLine) && IsOneLine(shown, format, font, rect.width())) {
+    // Several lines, even a wrapped text that happens to fit on one, stay at the top: a caller that
+    // wants them lower measures them and moves the rectangle.
+    if (format & DT_SINGLELINE) {
         if (format & DT_VCENTER)
             flags |= Qt::AlignVCenter;
         else if (format & DT_BOTTOM)
             flags |= Qt::AlignBottom;
-        if (format & DT_END_ELLIPSIS)
-            shown = QFontMetrics(font).elidedText(shown, Qt::ElideRight, rect.width(), flags);
     }
+    if ((format & DT_END_ELLIPSIS) && IsOneLine(shown, format, font, rect.width()))
+        shown = QFontMetrics(font).elidedText(shown, Qt::ElideRight, rect.width(), flags);
 
     painter.save();
     painter.setFont(font);

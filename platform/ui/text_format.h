@@ -7,7 +7,7 @@ namespace ks {
 
 inline constexpr uint32_t DT_CENTER = 0x1;
 inline constexpr uint32_t DT_RIGHT = 0x2;
-/// These two move only a text that comes out as one line.
+/// These two move a text only together with DT_SINGLELINE.
 inline constexpr uint32_t DT_VCENTER = 0x4;
 inline constexpr uint32_t DT_BOTTOM = 0x8;
 inline constexpr uint32_t DT_WORDBREAK = 0x10;

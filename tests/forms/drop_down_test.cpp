@@ -71,6 +71,23 @@ TEST_F(DropDown, TapsPickARowOrCloseTheList) {
     EXPECT_THAT(FocusMessages(), ElementsAre(Posted{WM_KS_COMPONENT_ENTER, 0, kFormId}));
 }
 
+TEST_F(DropDown, WithNoCurrentRowItOpensOnTheFirst) {
+    const std::pair<std::vector<int>, QString> cases[] = {{{}, u"Строка 0"_s},
+                                                          {{VK_DOWN}, u"Строка 1"_s}};
+    for (const auto& [keys, text] : cases) {
+        OpenWith(5);
+        Tap(kDropButton);
+        EXPECT_EQ(List().GetSelection(), 0);
+        for (const int key : keys)
+            PressKey(key);
+        PressKey(VK_RETURN);
+        EXPECT_FALSE(Combo().IsOpen());
+        EXPECT_EQ(Combo().GetText(), text);
+        EXPECT_THAT(Actions(), ElementsAre(kChanged));
+        form->Close();
+    }
+}
+
 TEST_F(DropDown, WhereDownOpensItTheKeysPickInTheOpenList) {
     host.keepsSoftKeyboard = true;
     Add(ComponentType::Button);

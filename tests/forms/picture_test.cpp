@@ -57,6 +57,8 @@ const struct {
     {"-colors 200 -compress none bmp3:-", 8, true},
     {"-colors 200 -compress none bmp:-", 8, true},
     {"-colors 200 -compress rle bmp3:-", 8, false},
+    {"-define bmp:subtype=RGB555 -type truecolor bmp:-", 16, false},
+    {"-define bmp:subtype=RGB565 -type truecolor bmp:-", 16, false},
     {"-type truecolor bmp3:-", 24, true},
     {"-alpha set -channel A -evaluate set 50% -define bmp3:alpha=true bmp3:-", 32, true},
     {"-alpha set -channel A -evaluate set 50% bmp:-", 32, false},
@@ -146,9 +148,90 @@ TEST(Picture, TheSmallestPicturesNeedTheirPaddingAndNoMore) {
 
     ASSERT_TRUE(
         picture.Load(Convert("-size 3x2 xc:red -define bmp:subtype=RGB565 -type truecolor bmp:-")));
-    EXPECT_GE(picture.GetImage({})->pixelColor(2, 1).red(), 248);
+    EXPECT_EQ(picture.GetImage({})->pixelColor(2, 1).red(), 255);
     EXPECT_EQ(picture.GetImage({})->pixelColor(2, 1).blue(), 0);
     EXPECT_FALSE(picture.GetGreyImage({}));
+}
+
+/// Bottom-up, with a 40-byte header followed by `colors`: a palette, or the masks of red, green
+/// and blue. `rows` come top first, each padded here.
+std::string HandBuilt(int32_t width, uint16_t bitCount, uint32_t compression,
+                      const std::string& colors, const std::vector<std::string>& rows) {
+    const auto rowSize = static_cast<size_t>((width * bitCount + 31) / 32 * 4);
+    std::string pixels;
+    for (auto row = rows.rbegin(); row != rows.rend(); ++row)
+        pixels += *row + std::string(rowSize - row->size(), '\0');
+    const auto offset = static_cast<uint32_t>(54 + colors.size());
+    CByteWriter file;
+    file.WriteBytes("BM").Write<uint32_t>(offset + pixels.size()).Write<uint32_t>(0);
+    file.Write<uint32_t>(offset).Write<uint32_t>(40).Write<int32_t>(width);
+    file.Write<int32_t>(static_cast<int32_t>(rows.size())).Write<uint16_t>(1);
+    file.Write<uint16_t>(bitCount).Write<uint32_t>(compression).Write<uint32_t>(0);
+    file.WriteBytes(std::string(16, '\0'));
+    return file.WriteBytes(colors).WriteBytes(pixels).Take();
+}
+
+std::vector<QRgb> Pixels(const QImage& image) {
+    std::vector<QRgb> pixels;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            pixels.push_back(image.pixel(x, y));
+    }
+    return pixels;
+}
+
+TEST(Picture, NarrowChannelsSpreadOverAByteAndWideOnesKeepTheirTop) {
+    constexpr QRgb kWhitePixel = qRgb(255, 255, 255);
+    const auto masks = [](uint32_t red, uint32_t green, uint32_t blue) {
+        return CByteWriter()
+            .Write<uint32_t>(red)
+            .Write<uint32_t>(green)
+            .Write<uint32_t>(blue)
+            .Take();
+    };
+    const auto words = [](std::initializer_list<uint32_t> values) {
+        CByteWriter row;
+        for (const uint32_t value : values)
+            row.Write<uint32_t>(value);
+        return row.Take();
+    };
+    const struct {
+        std::string file;
+        std::vector<QRgb> pixels;
+    } cases[] = {
+        {HandBuilt(2, 32, 3, masks(0x3FF00000, 0xFFC00, 0x3FF),
+                   {words({0x3FFFFFFF, 0x20000000}), words({0x000FFC00 | 0x3, 0x7F})}),
+         {kWhitePixel, qRgb(128, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 31)}},
+        {HandBuilt(2, 32, 3, masks(0xFFE00000, 0x1FFC00, 0x3FF), {words({0xFFFFFFFF, 0x80100200})}),
+         {kWhitePixel, qRgb(128, 128, 128)}},
+        {HandBuilt(3, 16, 3, masks(0xF800, 0x7E0, 0x1F), {Hex("FF FF 00 F8 1F 00")}),
+         {kWhitePixel, qRgb(255, 0, 0), qRgb(0, 0, 255)}},
+        {HandBuilt(2, 16, 3, masks(0xF00, 0xF0, 0xF), {Hex("FF 0F 00 08")}),
+         {kWhitePixel, qRgb(136, 0, 0)}},
+        {HandBuilt(3, 16, 0, {}, {Hex("FF 7F 00 7C 01 00")}),
+         {kWhitePixel, qRgb(255, 0, 0), qRgb(0, 0, 8)}},
+    };
+    for (const auto& [file, pixels] : cases) {
+        CPicture picture;
+        ASSERT_TRUE(picture.Load(file)) << &file - &cases[0].file;
+        EXPECT_EQ(Pixels(*picture.GetImage({})), pixels) << &file - &cases[0].file;
+    }
+}
+
+TEST(Picture, AFourColourPictureDrawsAndTurnsGrey) {
+    // Five pixels a row, so that the last one starts a byte of its own.
+    const std::string palette = Hex("00 00 00 00  00 00 FF 00  00 FF 00 00  FF FF FF 00");
+    CPicture picture;
+    ASSERT_TRUE(picture.Load(HandBuilt(5, 2, 0, palette, {Hex("1B 40"), Hex("E4 80")})));
+    const QRgb black = qRgb(0, 0, 0);
+    const QRgb red = qRgb(255, 0, 0);
+    const QRgb green = qRgb(0, 255, 0);
+    const QRgb white = qRgb(255, 255, 255);
+    EXPECT_EQ(Pixels(*picture.GetImage({})),
+              std::vector({black, red, green, white, red, white, green, red, black, green}));
+    ASSERT_TRUE(picture.GetGreyImage(kWhite));
+    EXPECT_EQ(Pixels(*picture.GetGreyImage(kWhite)).at(1), qRgb(76, 76, 76));
+    EXPECT_EQ(Pixels(*picture.GetGreyImage(kWhite)).at(2), qRgb(149, 149, 149));
 }
 
 TEST(Picture, PixelsThatARunLengthFileSkipsHaveTheFirstColour) {

@@ -144,6 +144,68 @@ TEST_F(Table, DraggingAHeaderBorderResizesTheWindowsOwnColumns) {
     EXPECT_THAT(Actions(), IsEmpty());
 }
 
+TEST_F(Table, OnlyASingleLineOrAMeasuredWrapMovesDownInItsCell) {
+    // One line of blue text in cells 41 high: left at the top, centred by the format, or centred by
+    // measuring the wrapped text.
+    constexpr uint32_t kFormats[] = {DT_RIGHT | DT_VCENTER, DT_RIGHT | DT_VCENTER | DT_SINGLELINE,
+                                     DT_RIGHT | DT_VCENTER | DT_WORDBREAK};
+    for (const uint32_t format : kFormats) {
+        properties.tableModel.AddColumn({.field = 2,
+                                         .placement = PLACEMENT_SAME_LINE,
+                                         .width = 70,
+                                         .bodyHeight = 41,
+                                         .alignment = format,
+                                         .bodyBackColor = kWhite,
+                                         .bodyStyle = {.color = kBlue}});
+    }
+    properties.showHeader = false;
+    database = MakeGoods(1);
+    host.database = database.get();
+    properties.dictionary = kGoodsDictionary;
+    Open();
+    View().SetItemCount(1);
+    const QImage screen = Screen();
+    const QPoint row = View().viewport()->mapTo(&host, QPoint(0, 0));
+    for (int column = 0; column < 3; ++column) {
+        // Inside the borders; the glyphs are smoothed, so any colour but the white counts.
+        const QRect cell(row.x() + 69 * column, row.y(), 68, 39);
+        QRect ink;
+        for (int y = 0; y < cell.height(); ++y) {
+            for (int x = 0; x < cell.width(); ++x) {
+                if (ColorAt(screen, cell.topLeft() + QPoint(x, y)) != kWhite)
+                    ink |= QRect(x, y, 1, 1);
+            }
+        }
+        ASSERT_FALSE(ink.isEmpty()) << column;
+        if (column == 0)
+            EXPECT_LT(ink.top(), 8);
+        else
+            EXPECT_NEAR(ink.center().y(), cell.height() / 2, 2) << column;
+    }
+}
+
+TEST_F(Table, TheHeaderLeavesTheFocusWhereItIs) {
+    initialSelection = 1;
+    Add(ComponentType::Edit, {0, 250, 100, 24});
+    OpenWith(5);
+    Focus(1);
+    FocusMessages();
+    Tap({80, 40});
+    StylusDown({52, 40});
+    StylusTo({72, 40});
+    StylusUp({72, 40});
+    EXPECT_EQ(View().GetModel().GetBlocks()[0].lines[0].columns[0].width, 70);
+    EXPECT_EQ(FocusedId(), 1);
+    EXPECT_THAT(FocusMessages(), IsEmpty());
+    EXPECT_EQ(ScreenAt(At(1)), platform::SystemColor(COLOR_BTNFACE));
+
+    Tap(At(2));
+    EXPECT_EQ(FocusedId(), 0);
+    EXPECT_THAT(FocusMessages(), ElementsAre(Posted{WM_KS_COMPONENT_LEAVE, 1, 0},
+                                             Posted{WM_KS_COMPONENT_ENTER, 0, kFormId}));
+    EXPECT_EQ(ScreenAt(At(2)), platform::SystemColor(COLOR_HIGHLIGHT));
+}
+
 TEST_F(Table, TheRowEventChangesOnlyItsOwnRow) {
     OnRowDraw([](int row, CStringListValue& shown, CStringArrayValue& record, CTableStyle& style) {
         shown.SetAt(0, shown.GetAt(0) + u'/' + record.GetAt(2));
