@@ -267,8 +267,9 @@ private:
     }
 
     static CComponentBuilder& AddTable(CFormBuilder& form) {
-        constexpr uint32_t kLeft = 4;
-        constexpr uint32_t kRight = 6;
+        // Centred in the row: the vertical centring of a cell holds only for a single line.
+        constexpr uint32_t kLeft = 0x24;
+        constexpr uint32_t kRight = 0x26;
         const auto column = [](const char* title, int field, int width, uint32_t alignment) {
             return Column{.title = title,
                           .field = field,
