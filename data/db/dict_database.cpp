@@ -70,8 +70,8 @@ Result CDictDatabase::RemoveFiles(QStringView folder) {
     // The journal goes last: a database that stays may need it.
     for (const QStringView name : {kFileName, kJournalName}) {
         const SystemError error = platform::RemoveFile(JoinPath(folder, name));
-        if (error != ERROR_SUCCESS && error != ERROR_FILE_NOT_FOUND &&
-            error != ERROR_PATH_NOT_FOUND)
+        // A folder that is not there is a wrong path, which the user must hear of.
+        if (error != ERROR_SUCCESS && error != ERROR_FILE_NOT_FOUND)
             return error;
     }
     return RESULT_OK;

@@ -55,7 +55,8 @@ public:
     /// is built anew, empty. After a failure the file is as it was and the database is closed.
     [[nodiscard]] Result Open(DatabaseSink sink, QStringView folder,
                               const CDictStructure& structure);
-    /// Deletes the file of a closed database and its journal; a missing file is no failure.
+    /// Deletes the file of a closed database and its journal; a missing file is no failure, but a
+    /// missing folder is.
     [[nodiscard]] static Result RemoveFiles(QStringView folder);
     /// Whether a storage card that went away is waited for, up to 20 seconds. Process-wide.
     static void SetRecoveryMode(bool on);

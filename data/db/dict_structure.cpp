@@ -64,7 +64,12 @@ bool CDictFieldDesc::IsReal() const {
 }
 
 int CDictFieldDesc::Width() const {
-    return IsReal() || type == DictFieldType::DateTime ? int{sizeof(double)} : std::max(length, 0);
+    if (IsReal() || type == DictFieldType::DateTime)
+        return int{sizeof(double)};
+    // The row number is one 32-bit value, whatever length the configuration gave the field.
+    if (type == DictFieldType::AutoIncrement)
+        return int{sizeof(int32_t)};
+    return std::max(length, 0);
 }
 
 bool CDictFieldDesc::IsEqual(const CDictFieldDesc& other) const {

@@ -46,7 +46,8 @@ struct CDictFieldDesc {
     [[nodiscard]] bool IsInteger() const;
     /// Either real type; a date is not one.
     [[nodiscard]] bool IsReal() const;
-    /// Bytes in the transfer form: 8 for reals and dates, else the length (at most, for a text).
+    /// Bytes in the transfer form: 8 for reals and dates, 4 for autoincrement, else the length (at
+    /// most, for a text).
     [[nodiscard]] int Width() const;
 
     [[nodiscard]] bool IsEqual(const CDictFieldDesc& other) const;

@@ -173,7 +173,8 @@ bool PrepareLoop(const CCommandCall& call, CBlockFrame& frame) {
     case LoopType::DoWhile:
     case LoopType::While: return call.Read(kA, a);
     }
-    return call.Fail(RESULT_INVALID_OPERATION_TYPE);
+    // A type that no design tool gives fails the command with no code, so nothing is shown.
+    return false;
 }
 
 } // namespace

@@ -19,6 +19,8 @@ namespace ks {
 namespace {
 
 constexpr uint32_t kColorBits = 0xFFFFFF;
+/// The one system value whose name is no Russian word, and so no key of the catalogue.
+constexpr QStringView kUntranslatedName = u"DeviceID";
 
 QString Bracketed(QStringView text) {
     return u'<' + Translate(text) + u'>';
@@ -179,11 +181,15 @@ private:
         return name.isEmpty() ? QString() : u'.' + Translate(name);
     }
 
-    QString OfSystemValue(QStringView unknown) const {
+    QString SystemValueName(QStringView unknown) const {
         const SystemValue* value = FindSystemValue(m_operand);
-        const QString name = value && !value->name.isEmpty()
-                                 ? Translate(value->name)
-                                 : Format(u"id=%d(%s)", m_id, Translate(unknown));
+        if (!value || value->name.isEmpty())
+            return Format(u"id=%d(%s)", m_id, Translate(unknown));
+        return value->name == kUntranslatedName ? value->name.toString() : Translate(value->name);
+    }
+
+    QString OfSystemValue(QStringView unknown) const {
+        const QString name = SystemValueName(unknown);
         return m_withValue ? Format(u"%s(%s)[%s]", m_kind, name, Value())
                            : Format(u"%s(%s)", m_kind, name);
     }

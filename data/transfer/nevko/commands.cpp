@@ -203,25 +203,28 @@ void CNevkoCommands::WriteGoodsPerBarcode(GoodsLine& line, Quantity quantity) {
     for (const std::string_view text : list) {
         barcode[BARCODE_TEXT] = text;
         // The first record's sum stays in the line and is the quantity of the others too.
-        if (!WriteCombined(line, barcode, std::exchange(quantity, Quantity::Replace)) ||
-            m_firstOnly)
+        const Written written =
+            WriteCombined(line, barcode, std::exchange(quantity, Quantity::Replace));
+        // Barcodes the item already has are brought up to date; only a new one ends the list.
+        if (written == Written::Failed || (m_firstOnly && written == Written::Inserted))
             return;
     }
 }
 
-bool CNevkoCommands::WriteCombined(GoodsLine& line, const BarcodeLine& barcode, Quantity quantity) {
+CNevkoCommands::Written CNevkoCommands::WriteCombined(GoodsLine& line, const BarcodeLine& barcode,
+                                                      Quantity quantity) {
     Fill(m_record, *m_barcodes, barcode);
     Overlay(m_record, *m_goods, line);
     if (!Check(m_combinedStatements.Find(m_record), kFailed))
-        return false;
+        return Written::Failed;
     const CDictStatement* stored = m_combinedStatements.Found();
     if (!stored)
-        return Check(m_combinedStatements.Insert(m_record), kWriteFailed);
+        return Checked(m_combinedStatements.Insert(m_record), Written::Inserted, kWriteFailed);
     if (quantity == Quantity::Add) {
         AddStoredQuantity(line, *stored);
         Overlay(m_record, *m_goods, line);
     }
-    return Check(m_combinedStatements.Update(m_record), kFailed);
+    return Checked(m_combinedStatements.Update(m_record), Written::Updated, kFailed);
 }
 
 void CNevkoCommands::AddBarcodes(BarcodeLine line) {
@@ -231,23 +234,31 @@ void CNevkoCommands::AddBarcodes(BarcodeLine line) {
     size_t position = 0;
     while (const std::optional<std::string_view> text = NextTokenA(list, ',', position)) {
         line[BARCODE_TEXT] = *text;
-        if (!WriteBarcode(line) || m_firstOnly)
+        const Written written = WriteBarcode(line);
+        if (written == Written::Failed || (m_firstOnly && EndsBarcodeList(written)))
             return;
     }
 }
 
-bool CNevkoCommands::WriteBarcode(const BarcodeLine& barcode) {
+bool CNevkoCommands::EndsBarcodeList(Written written) const {
+    // A shared dictionary copies the item for each new barcode, so the copies go on to the end.
+    return !IsCombined() || written == Written::Updated;
+}
+
+CNevkoCommands::Written CNevkoCommands::WriteBarcode(const BarcodeLine& barcode) {
     if (IsCombined() && !m_barcodeStatements.HasKey())
         return Refuse(u"Немозможно добавить ШК - в справочнике ШК нет ключевых полей");
     Fill(m_record, *m_barcodes, barcode);
     if (m_barcodeStatements.Find(m_record) != RESULT_OK)
         return Stop(kDatabaseFailed);
     if (m_barcodeStatements.Found())
-        return Check(m_barcodeStatements.Update(m_record));
-    return IsCombined() ? InsertCopyOfGoods(barcode) : Check(m_barcodeStatements.Insert(m_record));
+        return Checked(m_barcodeStatements.Update(m_record), Written::Updated);
+    if (IsCombined())
+        return InsertCopyOfGoods(barcode);
+    return Checked(m_barcodeStatements.Insert(m_record), Written::Inserted);
 }
 
-bool CNevkoCommands::InsertCopyOfGoods(const BarcodeLine& barcode) {
+CNevkoCommands::Written CNevkoCommands::InsertCopyOfGoods(const BarcodeLine& barcode) {
     const std::vector<CDictFieldDesc>& fields = m_goods->table->fields;
     const std::optional<int> codeField = m_barcodes->FindMappedField(BARCODE_WARE_ID);
     if (!codeField)
@@ -260,7 +271,7 @@ bool CNevkoCommands::InsertCopyOfGoods(const BarcodeLine& barcode) {
     Record record(fields.size());
     record[*codeField] = barcode[BARCODE_WARE_ID];
     if (!Check(m_goodsStatements.Find(record)))
-        return false;
+        return Written::Failed;
     const CDictStatement* goods = m_goodsStatements.Found();
     if (!goods)
         return Refuse(u"Невозможно добавить ШК - не найден товар с данным кодом");
@@ -272,7 +283,7 @@ bool CNevkoCommands::InsertCopyOfGoods(const BarcodeLine& barcode) {
         record[field] = stored[field];
     }
     Overlay(record, *m_barcodes, barcode);
-    return Check(m_goodsStatements.Insert(record));
+    return Checked(m_goodsStatements.Insert(record), Written::Inserted);
 }
 
 bool CNevkoCommands::Check(Result result, QStringView context) {
@@ -284,12 +295,17 @@ bool CNevkoCommands::Check(Result result, QStringView context) {
     return false;
 }
 
-bool CNevkoCommands::Refuse(QStringView message) {
-    m_errors.AddError(Translate(message));
-    return false;
+CNevkoCommands::Written CNevkoCommands::Checked(Result result, Written written,
+                                                QStringView context) {
+    return Check(result, context) ? written : Written::Failed;
 }
 
-bool CNevkoCommands::Stop(QStringView message) {
+CNevkoCommands::Written CNevkoCommands::Refuse(QStringView message) {
+    m_errors.AddError(Translate(message));
+    return Written::Failed;
+}
+
+CNevkoCommands::Written CNevkoCommands::Stop(QStringView message) {
     m_stopped = true;
     return Refuse(message);
 }

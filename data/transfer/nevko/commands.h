@@ -33,7 +33,9 @@ struct NevkoCommandInfo {
 /// in one dictionary, which then has a record for each barcode of an item.
 class CNevkoCommands {
 public:
-    /// Either mapping may be absent. With `firstOnly` a list of barcodes ends after its first.
+    /// Either mapping may be absent. With `firstOnly` a list of barcodes ends after its first
+    /// record; in a shared dictionary, after the first new record of a line of goods, and after the
+    /// first existing barcode of a line of barcodes.
     CNevkoCommands(CDictDatabase& database, std::optional<NevkoFieldMapping> goods,
                    std::optional<NevkoFieldMapping> barcodes, bool firstOnly,
                    CNevkoErrorList& errors);
@@ -66,19 +68,26 @@ private:
     void AddStoredQuantity(GoodsLine& line, const CDictStatement& stored);
     void DeleteAll(const std::optional<NevkoFieldMapping>& mapping);
 
-    // Each is false when it has written nothing and listed the reason.
+    /// How a record was written; Failed when nothing was, and the reason is listed.
+    enum class Written { Failed, Inserted, Updated };
+
+    // False when it has written nothing and listed the reason.
     bool WriteGoods(GoodsLine& line, Quantity quantity);
-    bool WriteCombined(GoodsLine& line, const BarcodeLine& barcode, Quantity quantity);
-    bool WriteBarcode(const BarcodeLine& barcode);
-    bool InsertCopyOfGoods(const BarcodeLine& barcode);
+    Written WriteCombined(GoodsLine& line, const BarcodeLine& barcode, Quantity quantity);
+    Written WriteBarcode(const BarcodeLine& barcode);
+    Written InsertCopyOfGoods(const BarcodeLine& barcode);
+    /// Whether a list of barcodes ends after this record when only the first is wanted.
+    [[nodiscard]] bool EndsBarcodeList(Written written) const;
 
     void WriteGoodsPerBarcode(GoodsLine& line, Quantity quantity);
     void AddBarcodes(BarcodeLine line);
 
-    /// These list an error and return false. Check passes RESULT_OK, and stops when it is fatal.
+    /// These list an error. Check passes RESULT_OK, says whether it was, and stops when the error
+    /// is fatal; Checked gives `written` for RESULT_OK. Refuse and Stop end the write.
     bool Check(Result result, QStringView context = {});
-    bool Refuse(QStringView message);
-    bool Stop(QStringView message);
+    Written Checked(Result result, Written written, QStringView context = {});
+    Written Refuse(QStringView message);
+    Written Stop(QStringView message);
 
     CDictDatabase& m_database;
     const std::optional<NevkoFieldMapping> m_goods;

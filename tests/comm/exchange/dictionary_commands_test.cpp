@@ -71,7 +71,9 @@ TEST_F(Dictionaries, AreListedAndDescribed) {
     structure.TerminalText("Codes").U32(70).U32(71).U32(-1).U32(0);
     EXPECT_EQ(pc.Ask(Wire(9).U8(kCodes)), structure.Bytes());
     EXPECT_THAT(pc.Waits(), ElementsAre(300000));
-    EXPECT_THAT(pc.Ask(Wire(9).U8(kGoods)),
+    const std::string goods = pc.Ask(Wire(9).U8(kGoods));
+    EXPECT_THAT(goods, testing::StartsWith(Wire(0).U32(0).U8(8).U8(5).U16(4).U8(0).Bytes()));
+    EXPECT_THAT(goods,
                 testing::HasSubstr(Wire(2).U16(4).U8(0).TerminalText("U").U8(3).U16(8).Bytes()));
     EXPECT_EQ(pc.Ask(Wire(9).U8(3)), Code(7));
 }

@@ -56,12 +56,13 @@ inline constexpr int kNotes = 1, kNotesId = 3;
 inline constexpr int kCodes = 2, kCodesId = 5;
 
 /// Goods has a field of every type and a key, Notes has no key, Codes only a key and a number.
+/// The autoincrement field has no length, which must not narrow it on the wire.
 inline void OpenDatabase(CLockedDatabase& database) {
     using enum DictFieldType;
     const CDictStructure structure{{
         {u"Товары"_s,
          kGoodsId,
-         {{AutoIncrement, u"N"_s, 4},
+         {{AutoIncrement, u"N"_s, 0},
           {Text, u"Имя"_s, 12, DICT_FIELD_KEY},
           {Integer, u"I1"_s, 1},
           {Integer, u"I2"_s, 2},

@@ -125,6 +125,7 @@ TEST_F(Opening, ForeignFileIsRefusedUntilItIsRemoved) {
 
     EXPECT_EQ(CDictDatabase::RemoveFiles(kFolder), RESULT_OK);
     EXPECT_EQ(CDictDatabase::RemoveFiles(kFolder), RESULT_OK);
+    EXPECT_EQ(CDictDatabase::RemoveFiles(u"\\Missing"), ERROR_PATH_NOT_FOUND);
     EXPECT_EQ(Open(), RESULT_OK);
 }
 

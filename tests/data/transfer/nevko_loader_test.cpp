@@ -167,10 +167,17 @@ TEST_F(NevkoLoader, ASharedDictionaryHasARecordForEachBarcode) {
     EXPECT_THAT(errors,
                 ElementsAre(At(8, u"Невозможно добавить ШК - не найден товар с данным кодом")));
 
+    // With only the first barcode wanted, the barcodes an item has already are still brought up to
+    // date, and the first new one ends a line of goods; a line of barcodes adds all its new ones
+    // and ends at the first it has already.
     request.firstBarcodeOnly = true;
-    Load(Item("1", "111,666", "1") + "$$$ADDBARCODES\r\n777,888;2;;1\r\n");
-    EXPECT_THAT(Rows(kShared), ElementsAre(u"1;111;Tea;6;1", u"1;222;Tea;5;2", testing::_,
-                                           testing::_, testing::_, u"2;777;Salt;7;6"));
+    Load(Item("1", "111,666,667", "1") + Item("3", "301,302", "1", "Sugar") +
+         "$$$ADDBARCODES\r\n777,778;2;;1\r\n111,668;1;;1\r\n");
+    EXPECT_THAT(Rows(kShared),
+                ElementsAre(u"1;111;Tea;6;1", u"1;222;Tea;5;2", testing::_, testing::_, testing::_,
+                            u"1;666;Tea;6;6", u"3;301;Sugar;1;7", u"2;777;Salt;7;8",
+                            u"2;778;Salt;7;9"));
+    EXPECT_THAT(errors, IsEmpty());
 
     const std::pair<std::string, QStringView> unfit[] = {
         {";;Barcode", u"Немозможно добавить ШК - в справочнике ШК нет ключевых полей"},

@@ -54,7 +54,6 @@ TEST_F(ControlFlow, Loops) {
         {{end, {"ПрерватьЦикл"}, Trace("stray")}, "stray"},
         {{Trace("once"), Assign(j, 0), whileDo, Trace("never")}, "once"},
         {{Trace("once"), For(1, 2, i), {"ПрерватьЦикл"}, Trace("never")}, "once"},
-        {{{"Цикл", 4}, Trace("never"), end}, "#-515"},
         {{For(1, 2, "constant"), Trace("never"), end}, "#-520"},
     });
 }
@@ -147,12 +146,17 @@ TEST_F(ControlFlow, ConditionsNestAndCasesFallThrough) {
 
 TEST_F(ControlFlow, ErrorHandlingPassesOneFailureAndTheNextIsShownOnce) {
     const Action tolerate{"НачатьОбработкуОшибок"};
+    const Action unknownLoop{"Цикл", 9};
     ExpectTraces({
         {{tolerate, Trace("a"), Failure(), Trace(SystemVar("КодОшибки")),
           Trace(SystemVar("КодОшибки")), Assign("constant", 1), Trace("never")},
          "a -515 0 #-520"},
         {{tolerate, Failure(), tolerate, Trace(SystemVar("ТекстОшибки")), Failure(), Trace("on")},
          "Неверный тип операции on"},
+        // A loop of a type that no design tool gives fails with no code to show.
+        {{Trace("a"), unknownLoop, Trace("never"), {"КонецЦикла"}}, "a"},
+        {{tolerate, unknownLoop, Trace(SystemVar("КодОшибки")), {"КонецЦикла"}, Trace("on")},
+         "0 on"},
     });
     EXPECT_THAT(Boxes(), ElementsAre("Вычислить: 'constant': Неизвестный тип объекта или объект "
                                      "не указан"));

@@ -1,6 +1,7 @@
 #include "tests/script/handlers/script_fixture.h"
 
 #include "base/system_library.h"
+#include "base/translate.h"
 #include "data/db/locked_database.h"
 #include "shell/runtime_view.h"
 
@@ -197,6 +198,15 @@ TEST_F(Operands, AreDescribedForTheLog) {
     for (const auto& [operand, expected] : cases)
         EXPECT_EQ(View().DescribeOperand(operand, /*withValue=*/true), expected);
     EXPECT_EQ(LastError(), RESULT_OK);
+
+    // The device's identifier keeps its name under a catalogue; the Russian names are translated.
+    folder.Write(u"\\KS\\trans\\ks.po", "msgid \"DeviceID\"\r\nmsgstr \"Device\"\r\n"
+                                        "msgid \"ПутьБД\"\r\nmsgstr \"DatabasePath\"\r\n");
+    LoadTranslation();
+    EXPECT_EQ(View().DescribeOperand({SystemConstant, 2}, false), "СистКонст(DeviceID)");
+    EXPECT_EQ(View().DescribeOperand({SystemConstant, 5}, false), "СистКонст(DatabasePath)");
+    ASSERT_EQ(platform::RemoveFile(u"\\KS\\trans\\ks.po"), ERROR_SUCCESS);
+    LoadTranslation();
 }
 
 TEST_F(Operands, TheLogFollowsTheBlocksAndShowsNoPassword) {

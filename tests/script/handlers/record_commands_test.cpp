@@ -5,6 +5,8 @@
 
 #include <thread>
 
+#include <unistd.h>
+
 namespace ks::test {
 namespace {
 
@@ -299,9 +301,18 @@ TEST_F(Records, DeletingTheDatabaseLeavesAnEmptyOneOrNone) {
     EXPECT_THAT(Rows(kGoods), ElementsAre(Row{"1", "", "0", "0.00"}));
     EXPECT_THAT(Rows(kUnits), IsEmpty());
 
+    // A database folder that is not there is a failed deletion, not a fresh start.
     std::filesystem::remove_all(folder.Host("files/KSDB"));
-    EXPECT_EQ(RunList(deleteAndAdd), "#-527");
+    EXPECT_EQ(RunList(deleteAndAdd), "#3");
     EXPECT_EQ(RunList(count), "#-1101");
+    if (geteuid() != 0) {
+        using std::filesystem::perms;
+        std::filesystem::create_directory(folder.Host("files/KSDB"));
+        permissions(folder.Host("files/KSDB"), perms::owner_read | perms::owner_exec);
+        EXPECT_EQ(RunList(deleteAndAdd), "#-527");
+        EXPECT_EQ(RunList(count), "#-1101");
+        permissions(folder.Host("files/KSDB"), perms::owner_all);
+    }
 }
 
 } // namespace

@@ -140,6 +140,8 @@ TEST_F(SettingsScreens, ClearingDeletesTheDatabaseThatTheFileNames) {
     EXPECT_FALSE(folder.Exists(u"\\Saved\\data.ksdb"));
     EXPECT_TRUE(folder.Exists(u"\\Typed\\data.ksdb"));
     EXPECT_EQ(clear(), "Очистка справочников завершена") << "Also when there is no file";
+    std::filesystem::remove_all(folder.Host("files/Saved"));
+    EXPECT_EQ(clear(), "Невозможно удалить базу данных.\nПуть не найден.");
     EXPECT_EQ(Focused(), Storage::kClearId);
 }
 
