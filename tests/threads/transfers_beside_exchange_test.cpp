@@ -56,12 +56,14 @@ protected:
     /// Runs the transfer on a thread of its own, as the configuration would on its own, and asks
     /// for the count of notes while the server holds the transfer. The count is taken with the
     /// database's inner lock, which waits for a call that runs, so it comes only once the database
-    /// is free. Gives the transfer's result.
+    /// is free. `expectedCount` notes are in at the hold. Gives the transfer's result.
     Result AskWhileHeld(const HeldServer& server, const std::function<Result()>& transfer,
                         int expectedCount) {
         Result result = RESULT_FATAL_ERROR;
         std::jthread runner([&] { result = transfer(); });
         EXPECT_TRUE(server.AwaitHold());
+        // What arrived before the hold may still be on its way into the dictionary.
+        EXPECT_TRUE(WaitUntil([&] { return database.GetRecordCountAt(kNotes) == expectedCount; }));
         const std::string answer = pc.Ask(Wire(9).U8(kNotes));
         EXPECT_FALSE(server.HasResumed()) << "the PC was answered only after the server went on";
         if (answer.size() == 1)
