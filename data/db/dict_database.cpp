@@ -180,8 +180,9 @@ Result CDictDatabase::ReadRowAllFields(int id, int record, QStringList& texts) {
     return Forward<Access::Always>(id, &CDictionary::ReadRowAllFields, record, texts);
 }
 
-Result CDictDatabase::ScanRecords(int id, std::span<const int> fields, const RecordVisitor& visit) {
-    return Forward(id, &CDictionary::ScanRecords, fields, visit);
+Result CDictDatabase::ScanRecords(int id, std::span<const int> fields, CScanMark& mark,
+                                  const RecordVisitor& visit) {
+    return Forward(id, &CDictionary::ScanRecords, fields, mark, visit);
 }
 
 Result CDictDatabase::GetColumnSum(int id, int field, std::string& text) {

@@ -125,9 +125,13 @@ public:
                                         QStringList& texts);
     /// Never refused.
     [[nodiscard]] Result ReadRowAllFields(int id, int record, QStringList& texts);
-    /// The fast way to export: visits the records in order of position, with the listed fields as
-    /// ReadFieldText gives them; -1 lists an empty text. The visitor must not use the database.
-    [[nodiscard]] Result ScanRecords(int id, std::span<const int> fields,
+    /// The fast way to export, a block in each call: visits the records after the mark in order of
+    /// position, with the listed fields as ReadFieldText gives them (-1 lists an empty text), until
+    /// the visitor answers ScanStep::Full or the records run out. The mark moves past each record
+    /// taken. The visitor must not use the database; between calls anyone may, and a record
+    /// written meanwhile is visited when it sorts after the mark. The filter and the sort order
+    /// must stay as they are for the whole scan.
+    [[nodiscard]] Result ScanRecords(int id, std::span<const int> fields, CScanMark& mark,
                                      const RecordVisitor& visit);
     /// Over the records that pass the filter. RESULT_INVALID_FIELD_TYPE for a text field.
     [[nodiscard]] Result GetColumnSum(int id, int field, std::string& text);

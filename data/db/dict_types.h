@@ -1,12 +1,14 @@
 #pragma once
 
 #include "base/result.h"
+#include "data/db/field_value.h"
 
 #include <QString>
 
 #include <functional>
 #include <span>
 #include <string>
+#include <vector>
 
 /// What callers and the dictionary database hand each other.
 namespace ks {
@@ -45,8 +47,32 @@ struct CTypedValue {
     QString format;
 };
 
-/// Takes the texts of one record; anything but RESULT_OK ends the scan with that result.
-using RecordVisitor = std::function<Result(std::span<const std::string> texts)>;
+/// What a scan's visitor does with the record it is shown.
+enum class ScanStep {
+    Taken,
+    /// Leaves the record to the next call, which starts with it.
+    Full,
+};
+
+/// Takes the texts of one record.
+using RecordVisitor = std::function<ScanStep(std::span<const std::string> texts)>;
+
+class CDictionary;
+
+/// How far a scan of a dictionary has come; it lets a scan read one block in each call. A new
+/// mark starts at the first record.
+class CScanMark {
+public:
+    /// A call has found no record after the mark.
+    [[nodiscard]] bool AtEnd() const { return m_atEnd; }
+
+private:
+    friend class CDictionary;
+
+    /// The sort keys and then the ROWID of the last record taken; empty before the first.
+    std::vector<FieldValue> m_after;
+    bool m_atEnd = false;
+};
 
 /// Both may be empty. They are called inside a database call, on whichever thread made it, so they
 /// must neither wait for another thread nor use the database.

@@ -67,7 +67,7 @@ public:
     Result ReadRowColumns(int position, std::span<const CTypedValue> columns, QStringList& texts);
     Result ReadRowAllFields(int position, QStringList& texts);
     Result ExportRecord(int position, std::vector<std::string>& values);
-    Result ScanRecords(std::span<const int> fields, const RecordVisitor& visit);
+    Result ScanRecords(std::span<const int> fields, CScanMark& mark, const RecordVisitor& visit);
     Result GetColumnSum(int field, std::string& text);
     Result GetMaxValue(int field, std::string& text);
 

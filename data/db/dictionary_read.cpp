@@ -113,22 +113,39 @@ Result CDictionary::ExportRecord(int position, std::vector<std::string>& values)
     return RESULT_OK;
 }
 
-Result CDictionary::ScanRecords(std::span<const int> fields, const RecordVisitor& visit) {
+Result CDictionary::ScanRecords(std::span<const int> fields, CScanMark& mark,
+                                const RecordVisitor& visit) {
     for (const int field : fields) {
         if (field != -1 && !m_table.GetField(field))
             return RESULT_NO_SUCH_FIELD;
     }
-    Result result = RESULT_OK;
+    if (mark.m_atEnd)
+        return RESULT_OK;
+    const std::vector<int>& sortFields = m_selection.GetSortFields();
+    if (!mark.m_after.empty() && mark.m_after.size() != sortFields.size() + 1)
+        return RESULT_FATAL_DATABASE_ERROR;
     std::vector<std::string> texts(fields.size());
-    const EngineCode code = m_selection.OrderedQuery("*").ForEachRow([&](const Row& row) {
+    bool full = false;
+    // The query gives every field and then the ROWID.
+    const EngineCode code = m_selection.OrderedAfter(mark.m_after).ForEachRow([&](const Row& row) {
         for (size_t column = 0; column < fields.size(); ++column) {
             if (const int field = fields[column]; field != -1)
                 texts[column] = DefaultText(m_table.fields[field], row[field]);
         }
-        result = visit(texts);
-        return result == RESULT_OK;
+        if (visit(texts) == ScanStep::Full) {
+            full = true;
+            return false;
+        }
+        mark.m_after.resize(sortFields.size() + 1);
+        for (size_t key = 0; key < sortFields.size(); ++key)
+            mark.m_after[key] = row[sortFields[key]];
+        mark.m_after.back() = row.back();
+        return true;
     });
-    return code == SQLITE_OK ? result : ToResult(code);
+    if (code != SQLITE_OK)
+        return ToResult(code);
+    mark.m_atEnd = !full;
+    return RESULT_OK;
 }
 
 EngineCode CDictionary::Aggregate(std::string_view function, int field, std::string& text) {

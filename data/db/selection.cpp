@@ -11,6 +11,7 @@ void CSelection::Requery() {
     m_condition = m_filter.ToSql(false);
     m_contains = {};
     m_searches[true].clear();
+    ForgetScans();
     Forget();
 }
 
@@ -21,7 +22,13 @@ void CSelection::SortBy(std::vector<int> fields) {
     m_sortKeys = {};
     for (auto& searches : m_searches)
         searches.clear();
+    ForgetScans();
     m_rows.reset();
+}
+
+void CSelection::ForgetScans() {
+    m_following.clear();
+    m_fromStart = {};
 }
 
 void CSelection::Forget() {
@@ -60,6 +67,60 @@ CStatement CSelection::Query(const std::string& head) const {
 CStatement CSelection::OrderedQuery(const std::string& columns) const {
     return Compose("SELECT " + columns + " FROM " + TableName(m_table), "", m_condition,
                    OrderClause());
+}
+
+CStatement& CSelection::OrderedAfter(const Row& after) {
+    const std::string select = "SELECT *, ROWID FROM " + TableName(m_table);
+    if (after.empty()) {
+        if (!m_fromStart.IsReady())
+            m_fromStart = Compose(select, "", m_condition, OrderClause());
+        return m_fromStart;
+    }
+    std::vector<bool> nulls;
+    for (const FieldValue& value : after)
+        nulls.push_back(std::holds_alternative<std::monostate>(value));
+    CStatement& query = m_following[nulls];
+    if (!query.IsReady())
+        query = Compose(select, FollowingCondition(nulls), m_condition, OrderClause());
+    int parameter = 0;
+    for (const FieldValue& value : after) {
+        if (!std::holds_alternative<std::monostate>(value))
+            query.Bind(++parameter, value);
+    }
+    return query;
+}
+
+std::string CSelection::FollowingCondition(const std::vector<bool>& nulls) const {
+    // The values that are not NULL are the parameters, numbered in the order of the keys.
+    std::vector<std::string> columns;
+    std::vector<std::string> values;
+    int parameter = 0;
+    for (size_t key = 0; key < nulls.size(); ++key) {
+        columns.push_back(key < m_sortFields.size() ? ColumnName(m_sortFields[key]) : "ROWID");
+        values.push_back(nulls[key] ? "NULL" : "?" + std::to_string(++parameter));
+    }
+    // A row value lets the engine seek in the index of the sort order; but nothing is greater than
+    // NULL, which sorts first.
+    if (std::ranges::find(nulls, true) == nulls.end()) {
+        std::string left;
+        std::string right;
+        for (size_t key = 0; key < columns.size(); ++key) {
+            left += (key ? ", " : "") + columns[key];
+            right += (key ? ", " : "") + values[key];
+        }
+        return "(" + left + ") > (" + right + ")";
+    }
+    // Each key in turn is greater, once those before it are the same.
+    std::string condition;
+    for (size_t key = 0; key < columns.size(); ++key) {
+        std::string term;
+        for (size_t before = 0; before < key; ++before)
+            term += columns[before] +
+                    (nulls[before] ? " IS NULL AND " : " = " + values[before] + " AND ");
+        term += columns[key] + (nulls[key] ? " IS NOT NULL" : " > " + values[key]);
+        condition += (key ? " OR (" : "(") + term + ")";
+    }
+    return "(" + condition + ")";
 }
 
 CStatement& CSelection::Search(const std::vector<int>& fields, bool respectFilter) {

@@ -37,6 +37,11 @@ public:
     /// `head` followed by the filter's WHERE clause, with the filter's values bound.
     [[nodiscard]] CStatement Query(const std::string& head) const;
     [[nodiscard]] CStatement OrderedQuery(const std::string& columns) const;
+    /// Every column and then the ROWID of the records that sort after the given sort keys and
+    /// ROWID, in order; of all records when `after` is empty. It stays valid until the filter or
+    /// the sort order changes.
+    [[nodiscard]] CStatement& OrderedAfter(const Row& after);
+    [[nodiscard]] const std::vector<int>& GetSortFields() const { return m_sortFields; }
     /// Gives every column and then the ROWID of the first record whose fields equal
     /// parameters 1..n.
     [[nodiscard]] CStatement& Search(const std::vector<int>& fields, bool respectFilter);
@@ -66,6 +71,8 @@ private:
     [[nodiscard]] CStatement Compose(std::string sql, const std::string& condition,
                                      const SqlCondition& filter, const std::string& tail) const;
     [[nodiscard]] std::string OrderClause() const;
+    [[nodiscard]] std::string FollowingCondition(const std::vector<bool>& nulls) const;
+    void ForgetScans();
     void DropIfStale();
     void Add(RowId row);
     [[nodiscard]] EngineCode ReadSortKeys(RowId row, Row& keys);
@@ -88,6 +95,9 @@ private:
     CStatement m_sortKeys;
     /// Without and with the filter, by the fields searched.
     std::map<std::vector<int>, CStatement> m_searches[2];
+    /// By which of the sort keys they follow are NULL.
+    std::map<std::vector<bool>, CStatement> m_following;
+    CStatement m_fromStart;
 };
 
 } // namespace ks

@@ -36,31 +36,32 @@ void CDictExporter::ShowProgress() const {
 }
 
 Result CDictExporter::WriteRows(CRecordTextEncoder encoder, const BlockSink& send) {
-    int firstRecord = 0;
-    int position = 0;
-    const auto sendBlock = [&](bool isLast) {
-        m_progress.Advance(firstRecord, m_recordCount);
-        const Result result =
-            send({encoder.GetOutput(), firstRecord, position - firstRecord, isLast});
-        encoder.Reset();
-        firstRecord = position;
-        return result;
-    };
-    const auto writeRow = [&](std::span<const std::string> texts) {
-        // A full block waits for the next record, which proves that it is not the last.
-        if (encoder.GetOutput().size() >= kBlockSize) {
-            if (const Result result = sendBlock(/*isLast=*/false))
-                return result;
-        }
+    int recordCount = 0;
+    const auto addRow = [&](std::span<const std::string> texts) {
+        // The row after a full block proves that the block is not the last.
+        if (encoder.GetOutput().size() >= kBlockSize)
+            return ScanStep::Full;
         for (const std::string& text : texts)
             encoder.AddField(text);
         encoder.EndRecord();
-        ++position;
-        return RESULT_OK;
+        ++recordCount;
+        return ScanStep::Taken;
     };
-    if (const Result result = m_database.ScanRecords(m_dictionaryId, m_fields, writeRow))
-        return result;
-    return position > 0 ? sendBlock(/*isLast=*/true) : RESULT_OK;
+    CScanMark mark;
+    for (int firstRecord = 0; !mark.AtEnd();) {
+        encoder.Reset();
+        recordCount = 0;
+        if (const Result result = m_database.ScanRecords(m_dictionaryId, m_fields, mark, addRow))
+            return result;
+        if (recordCount == 0)
+            break;
+        m_progress.Advance(firstRecord, m_recordCount);
+        if (const Result result =
+                send({encoder.GetOutput(), firstRecord, recordCount, mark.AtEnd()}))
+            return result;
+        firstRecord += recordCount;
+    }
+    return RESULT_OK;
 }
 
 } // namespace ks

@@ -26,7 +26,8 @@ public:
     /// A block ends with the row that reaches this size.
     static constexpr size_t kBlockSize = 12000;
 
-    /// Anything but RESULT_OK ends the export with that result. It must not use the database.
+    /// Anything but RESULT_OK ends the export with that result. It runs while the database is free
+    /// for other threads, so it may wait on a network as long as it has to.
     using BlockSink = std::function<Result(const RowBlock&)>;
 
     CDictExporter(CDictDatabase& database, int dictionaryId, FieldList fields,
@@ -38,7 +39,8 @@ public:
     /// Shows the progress window, unless there are only a few records.
     void ShowProgress() const;
 
-    /// An empty dictionary gives no block.
+    /// Each block is read in a database call of its own and sent after that call. An empty
+    /// dictionary gives no block.
     [[nodiscard]] Result WriteRows(CRecordTextEncoder encoder, const BlockSink& send);
 
 private:

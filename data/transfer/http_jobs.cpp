@@ -32,30 +32,27 @@ void CHttpTransferJob::StartSession(CTransferProgress& progress) {
     progress.SetText(Translate(u"Установка соединения"));
 }
 
-Result CHttpTransferJob::Post(std::string_view body) {
+Result CHttpTransferJob::Send(std::string_view body) {
     if (const Result result = m_client.SendPreparedRequest(body))
         return result;
     if (m_client.GetStatusCode() != HTTP_STATUS_OK)
         return RejectReply(Int64ToText(m_client.GetStatusCode()));
-    m_reply.Parse(m_client.ReadResponseData());
-    std::string_view answer;
-    if (const Result result = Require("KSResult", answer))
-        return result;
-    answer = UpToZero(answer);
-    return answer == "OK" ? RESULT_OK : RejectReply(AnsiToWide(answer).mid(kRefusalTagLength));
+    return RESULT_OK;
 }
 
-Result CHttpTransferJob::Require(std::string_view name, std::string_view& value) {
-    const std::optional<std::string_view> found = m_reply.Find(name);
-    if (!found)
-        return RejectReply(Format(u"Отсутствует параметр %s.", name));
-    value = *found;
-    return RESULT_OK;
+Result CHttpTransferJob::Accept(const std::optional<QString>& answer) {
+    if (!answer)
+        return RejectMissing("KSResult");
+    return *answer == u"OK" ? RESULT_OK : RejectReply(answer->mid(kRefusalTagLength));
 }
 
 Result CHttpTransferJob::RejectReply(const QString& reason) {
     m_resultText = reason;
     return RESULT_INVALID_REPLY;
+}
+
+Result CHttpTransferJob::RejectMissing(std::string_view name) {
+    return RejectReply(Format(u"Отсутствует параметр %s.", name));
 }
 
 std::string CHttpTransferJob::FieldListText() const {
@@ -85,6 +82,17 @@ Result CHttpExportJob::Run(CTransferProgress& progress) {
     progress.SetText(ExportText());
     return exporter.WriteRows(CRecordTextEncoder(""),
                               [this](const RowBlock& block) { return PostBlock(block); });
+}
+
+Result CHttpExportJob::Post(std::string_view body) {
+    if (const Result result = Send(body))
+        return result;
+    // Servers escape the bytes of Windows-1251 text, so a value is decoded to bytes first.
+    m_reply.Parse(AnsiToWide(m_client.ReadResponseText()), /*decode=*/false);
+    std::optional<QString> answer = m_reply.Find(u"KSResult");
+    if (answer)
+        answer = AnsiToWide(UpToZero(PercentDecodeA(WideToAnsi(*answer))));
+    return Accept(answer);
 }
 
 Result CHttpExportJob::PostBlock(const RowBlock& block) {
@@ -120,12 +128,25 @@ Result CHttpImportJob::Run(CTransferProgress& progress) {
 }
 
 Result CHttpImportJob::PostForCount(std::string_view body, int& count) {
-    if (const Result result = Post(body))
+    if (const Result result = Send(body))
+        return result;
+    m_reply.Parse(m_client.ReadResponseData());
+    const std::optional<std::string_view> answer = m_reply.Find("KSResult");
+    if (const Result result =
+            Accept(answer ? std::optional(AnsiToWide(UpToZero(*answer))) : std::nullopt))
         return result;
     std::string_view text;
     const Result result = Require("KSRecCount", text);
     count = ParseInt32(text);
     return result;
+}
+
+Result CHttpImportJob::Require(std::string_view name, std::string_view& value) {
+    const std::optional<std::string_view> found = m_reply.Find(name);
+    if (!found)
+        return RejectMissing(name);
+    value = *found;
+    return RESULT_OK;
 }
 
 Result CHttpImportJob::ImportBlock(CDictImporter& importer) {

@@ -3,6 +3,7 @@
 #include "comm/net/param_list.h"
 #include "data/transfer/transfer_job.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,18 +30,16 @@ public:
 
 protected:
     void StartSession(CTransferProgress& progress);
-    /// Succeeds when the server answers "OK"; Require then gives the rest of its reply.
-    [[nodiscard]] Result Post(std::string_view body);
-    /// The value of a parameter that the reply must have.
-    [[nodiscard]] Result Require(std::string_view name, std::string_view& value);
+    /// Succeeds when the server has answered with status 200.
+    [[nodiscard]] Result Send(std::string_view body);
+    /// Succeeds for "OK"; any other answer is the server's refusal, after its tag.
+    [[nodiscard]] Result Accept(const std::optional<QString>& answer);
     [[nodiscard]] Result RejectReply(const QString& reason);
+    [[nodiscard]] Result RejectMissing(std::string_view name);
     [[nodiscard]] std::string FieldListText() const;
 
     const HttpTransfer m_transfer;
     std::string m_sessionId;
-
-private:
-    CParamListA m_reply;
 };
 
 class CHttpExportJob : public CHttpTransferJob {
@@ -50,7 +49,11 @@ public:
     [[nodiscard]] Result Run(CTransferProgress& progress) override;
 
 private:
+    /// Succeeds when the server answers "OK".
+    Result Post(std::string_view body);
     Result PostBlock(const RowBlock& block);
+
+    CParamList m_reply;
 };
 
 class CHttpImportJob : public CHttpTransferJob {
@@ -60,9 +63,13 @@ public:
     [[nodiscard]] Result Run(CTransferProgress& progress) override;
 
 private:
-    /// Posts a request whose reply carries a count of records.
+    /// Posts a request whose reply carries "OK" and a count of records.
     Result PostForCount(std::string_view body, int& count);
     Result ImportBlock(CDictImporter& importer);
+    /// The value of a parameter that the reply must have.
+    [[nodiscard]] Result Require(std::string_view name, std::string_view& value);
+
+    CParamListA m_reply;
 };
 
 } // namespace ks

@@ -64,5 +64,33 @@ TEST(ParamList, FindsTheDecodedValues) {
         EXPECT_EQ(list.Find(name), std::nullopt) << name;
 }
 
+TEST(ParamList, TakesEveryTokenAndDecodesOnlyValuesWhenAsked) {
+    CParamList list;
+    list.Add(u"old"_s, u"1"_s);
+    list.Parse(u"note&a=1&K%53=%D0%B=x%41+&&a=2=3&c=", /*decode=*/true);
+    const std::pair<QStringView, std::optional<QString>> found[] = {
+        {u"note", u""_s}, {u"a", u"2=3"_s}, {u"K%53", u"\u00D0%B=xA+"_s},
+        {u"", u""_s},     {u"c", u""_s},    {u"old", {}},
+        {u"KS", {}},      {u"note&a", {}},
+    };
+    for (const auto& [name, value] : found)
+        EXPECT_EQ(list.Find(name), value) << name.toString().toStdString();
+
+    list.Parse(u"K=%C0&", /*decode=*/false);
+    EXPECT_EQ(list.Find(u"K"), u"%C0"_s);
+    EXPECT_EQ(list.Find(u""), std::nullopt);
+    list.Clear();
+    EXPECT_EQ(list.Find(u"K"), std::nullopt);
+}
+
+TEST(ParamList, PercentDecodingGivesCodesNotLetters) {
+    const std::pair<QStringView, QStringView> cases[] = {
+        {u"%C0", u"\u00C0"}, {u"%d0%4a", u"\u00D0J"}, {u"a+b%20c", u"a+b c"},
+        {u"%4", u"%4"},      {u"x%", u"x%"},          {u"%zz%41", u"%zzA"},
+    };
+    for (const auto& [text, decoded] : cases)
+        EXPECT_EQ(CParamList::PercentDecode(text), decoded) << text.toString().toStdString();
+}
+
 } // namespace
 } // namespace ks::test

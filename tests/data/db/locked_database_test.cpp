@@ -60,9 +60,10 @@ TEST_F(Locking, CallThatMeetsARunningOneIsRefusedAtOnce) {
             EXPECT_EQ(db->LockExclusive(), RESULT_DATABASE_LOCKED);
             db->BeginTransaction();
         }).join();
-        return RESULT_BREAK_EXECUTED;
+        return ScanStep::Taken;
     };
-    EXPECT_EQ(db->ScanRecords(kGoods, {}, meanwhile), RESULT_BREAK_EXECUTED);
+    CScanMark mark;
+    EXPECT_EQ(db->ScanRecords(kGoods, {}, mark, meanwhile), RESULT_OK);
     EXPECT_FALSE(db->IsInTransaction());
     EXPECT_EQ(Rows().size(), 1);
 }

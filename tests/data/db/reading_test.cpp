@@ -1,3 +1,4 @@
+#include "data/db/dict_statement.h"
 #include "tests/data/db/database_fixture.h"
 #include "tests/support/comma_locale.h"
 
@@ -162,15 +163,106 @@ TEST_F(Reading, AggregatesAndScansCoverTheFilteredRecords) {
 
     EXPECT_EQ(db->SetSortOrder(kGoods, SORT_BY_KEY), RESULT_OK);
     Texts scanned;
-    Result answer = RESULT_OK;
     const auto collect = [&](std::span<const std::string> texts) {
         scanned.insert(scanned.end(), texts.begin(), texts.end());
-        return answer;
+        return ScanStep::Taken;
     };
-    EXPECT_EQ(db->ScanRecords(kGoods, {{2, -1, 0}}, collect), RESULT_OK);
-    answer = ERROR_DISK_FULL;
-    EXPECT_EQ(db->ScanRecords(kGoods, {{0}}, collect), ERROR_DISK_FULL);
-    EXPECT_THAT(scanned, ElementsAre("2.00", "", "a", "1.50", "", "b", "a"));
+    CScanMark mark;
+    EXPECT_EQ(db->ScanRecords(kGoods, {{2, -1, 0}}, mark, collect), RESULT_OK);
+    EXPECT_TRUE(mark.AtEnd());
+    EXPECT_EQ(db->ScanRecords(kGoods, {{2, -1, 0}}, mark, collect), RESULT_OK);
+    CScanMark unknownField;
+    EXPECT_EQ(db->ScanRecords(kGoods, {{0, 3}}, unknownField, collect), RESULT_NO_SUCH_FIELD);
+    EXPECT_THAT(scanned, ElementsAre("2.00", "", "a", "1.50", "", "b"));
+}
+
+/// A scan that takes at most `perCall` records in each call, and the first fields it saw.
+class BlockScan {
+public:
+    explicit BlockScan(size_t perCall) : m_perCall(perCall) {}
+
+    /// Gives the records that the next call took.
+    Texts Next(CDictDatabase& database, int id) {
+        Texts taken;
+        const Result result =
+            database.ScanRecords(id, {{0}}, m_mark, [&](std::span<const std::string> texts) {
+                if (taken.size() == m_perCall)
+                    return ScanStep::Full;
+                taken.push_back(texts[0]);
+                return ScanStep::Taken;
+            });
+        EXPECT_EQ(result, RESULT_OK);
+        return taken;
+    }
+
+    Texts All(CDictDatabase& database, int id) {
+        Texts all;
+        for (int calls = 0; !m_mark.AtEnd() && calls < 100; ++calls) {
+            const Texts taken = Next(database, id);
+            all.insert(all.end(), taken.begin(), taken.end());
+        }
+        return all;
+    }
+
+    [[nodiscard]] bool AtEnd() const { return m_mark.AtEnd(); }
+
+private:
+    const size_t m_perCall;
+    CScanMark m_mark;
+};
+
+TEST_F(Reading, ScanInBlocksGivesEveryRecordOnceInTheSortOrder) {
+    ASSERT_EQ(Open(), RESULT_OK);
+    Add({u"d;2", u"b;1", u"f;2", u"a;1", u"e;3", u"c;1", u"g;3"});
+    // An older file may hold NULL, which sorts before everything and equals nothing.
+    std::unique_ptr<CDictStatement> clear;
+    ASSERT_EQ(db->Prepare(clear, "UPDATE nvkdb3 SET F1 = NULL WHERE F0 IN ('f', 'c', 'g')"),
+              RESULT_OK);
+    ASSERT_EQ(clear->Step(), RESULT_OK);
+
+    const struct {
+        std::vector<int> sortOrder;
+        bool filtered;
+        Texts expected;
+    } cases[] = {
+        {{}, false, {"d", "b", "f", "a", "e", "c", "g"}},
+        {{1}, false, {"f", "c", "g", "b", "a", "d", "e"}},
+        {{1, SORT_BY_KEY}, false, {"c", "f", "g", "a", "b", "d", "e"}},
+        {{SORT_BY_KEY}, false, {"a", "b", "c", "d", "e", "f", "g"}},
+        {{1}, true, {"f", "c", "g", "b", "a", "e"}},
+    };
+    for (const auto& [sortOrder, filtered, expected] : cases) {
+        ASSERT_EQ(db->SetSortOrder(kGoods, SORT_NONE), RESULT_OK);
+        for (const int entry : sortOrder)
+            ASSERT_EQ(db->SetSortOrder(kGoods, entry), RESULT_OK);
+        ASSERT_EQ(db->RemoveFilters(kGoods, true, requeried), RESULT_OK);
+        if (filtered) {
+            ASSERT_EQ(Filter(0, NotEqual, u"d"), RESULT_OK);
+        }
+        for (const size_t perCall : {size_t{1}, size_t{2}, size_t{3}, size_t{100}}) {
+            BlockScan scan(perCall);
+            EXPECT_EQ(scan.All(*db, kGoods), expected)
+                << sortOrder.size() << " keys, " << perCall << " in each call";
+            EXPECT_TRUE(scan.AtEnd());
+        }
+    }
+}
+
+TEST_F(Reading, ScanGoesOnAfterTheLastRecordTakenWhateverIsWrittenBetweenCalls) {
+    ASSERT_EQ(Open(), RESULT_OK);
+    ASSERT_EQ(db->SetSortOrder(kGoods, 1), RESULT_OK);
+    Add({u"a;1", u"b;2", u"c;3", u"d;4"});
+    BlockScan scan(1);
+    EXPECT_THAT(scan.Next(*db, kGoods), ElementsAre("a"));
+    EXPECT_THAT(scan.Next(*db, kGoods), ElementsAre("b"));
+
+    // Before the mark: not seen. After it: seen in its place. The last one taken may go.
+    Add({u"early;1", u"tie;2", u"late;5"});
+    ASSERT_EQ(Find(0, "b"), RESULT_OK);
+    ASSERT_EQ(db->DeleteRecord(kGoods), RESULT_OK);
+    ASSERT_EQ(Find(0, "d"), RESULT_OK);
+    ASSERT_EQ(Write(u"-;0", WriteKind::EditCurrent), RESULT_OK);
+    EXPECT_THAT(scan.All(*db, kGoods), ElementsAre("tie", "c", "late"));
 }
 
 } // namespace

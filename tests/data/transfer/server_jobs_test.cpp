@@ -233,5 +233,28 @@ TEST_F(HttpJobs, ABadReplyIsNamedAndTheRowsBeforeItStay) {
     EXPECT_EQ(resultText, u"404");
 }
 
+TEST_F(HttpJobs, ExportRepliesAreTokensWithNamesAsTheyStand) {
+    const struct {
+        std::string reply;
+        Result result;
+        QStringView text;
+    } cases[] = {
+        {"note&KSResult=OK", RESULT_OK, u""},
+        {"KSResult=OK&=&&x", RESULT_OK, u""},
+        {"KS%52esult=OK", RESULT_INVALID_REPLY, u"Отсутствует параметр KSResult."},
+        {"KSResult=OK&KSResult=ERR%D7%E0%E9+1%", RESULT_INVALID_REPLY, u"Чай+1%"},
+        {"KSResult=ERR\xD7\xE0\xE9", RESULT_INVALID_REPLY, u"Чай"},
+    };
+    for (const auto& [reply, result, text] : cases) {
+        SCOPED_TRACE(reply);
+        EXPECT_EQ(Run<CHttpExportJob>({reply}), result);
+        EXPECT_EQ(resultText, text.toString());
+    }
+    // The import's replies are bytes, whose names run across "&" and are decoded.
+    EXPECT_EQ(Run<CHttpImportJob>({"note&KSResult=OK&KSRecCount=0"}), RESULT_INVALID_REPLY);
+    EXPECT_EQ(resultText, u"Отсутствует параметр KSResult.");
+    EXPECT_EQ(Run<CHttpImportJob>({"KS%52esult=OK&KSRecCount=0"}), RESULT_OK);
+}
+
 } // namespace
 } // namespace ks::test
