@@ -144,6 +144,21 @@ TEST_F(Application, PasswordGuardsLoadingAConfiguration) {
     EXPECT_EQ(ScreenId(), SCREEN_EXCHANGE);
 }
 
+TEST_F(Application, EnterConfirmsThePasswordWhereverTheFocusIs) {
+    settings.common.settingsPassword = u"7"_s;
+    Launch();
+    for (const int focus : {CPasswordDialog::kEntryId, CPasswordDialog::kShowId, IDOK, IDCANCEL}) {
+        Click(Menu::kSettingsId);
+        Type("7");
+        for (int tabs = 0; tabs < 4 && Focused() != focus; ++tabs)
+            Press(Qt::Key_Tab);
+        ASSERT_EQ(Focused(), focus);
+        Press(Qt::Key_Return);
+        ASSERT_EQ(ScreenId(), SCREEN_SETTINGS) << focus;
+        Click(IDOK);
+    }
+}
+
 TEST_F(Application, UnreadableSettingsAreReportedAndNeverOverwritten) {
     const std::string original = "[Common]\r\nHideKeyboard = 1\r\n";
     settings = {}; // So that Launch leaves the file alone.
