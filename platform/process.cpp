@@ -16,6 +16,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <csignal>
 
 namespace ks::platform {
@@ -45,6 +46,10 @@ CEvent& TerminationEvent() {
     return event;
 }
 
+/// The event's state where a read costs nothing. Lock-free, so the signal handler may set it.
+std::atomic<bool> terminationPending = false;
+static_assert(std::atomic<bool>::is_always_lock_free);
+
 } // namespace
 
 CSingleInstance::CSingleInstance() = default;
@@ -72,13 +77,21 @@ bool CSingleInstance::Acquire(std::function<void()> onSecondStart) {
 CTerminationHandler::CTerminationHandler(std::function<void()> onTerminate)
     : m_notifier(WhenReadable(TerminationEvent().Descriptor(), [end = std::move(onTerminate)] {
           TerminationEvent().Reset();
+          terminationPending.store(false, std::memory_order_relaxed);
           end();
       })) {
     struct sigaction action = {};
-    action.sa_handler = [](int) { TerminationEvent().Set(); };
+    action.sa_handler = [](int) {
+        terminationPending.store(true, std::memory_order_relaxed);
+        TerminationEvent().Set();
+    };
     action.sa_flags = SA_RESTART;
     for (const int number : kTerminationSignals)
         sigaction(number, &action, nullptr);
+}
+
+bool CTerminationHandler::IsPending() {
+    return terminationPending.load(std::memory_order_relaxed);
 }
 
 CTerminationHandler::~CTerminationHandler() {

@@ -34,6 +34,10 @@ public:
     explicit CTerminationHandler(std::function<void()> onTerminate);
     ~CTerminationHandler();
 
+    /// From the signal until its callback runs. Work that keeps the event loop from running asks
+    /// it, so as to make way for the callback; any thread, and no dearer than reading a flag.
+    [[nodiscard]] static bool IsPending();
+
 private:
     std::unique_ptr<QSocketNotifier> m_notifier;
 };

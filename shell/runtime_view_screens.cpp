@@ -68,11 +68,17 @@ void CRuntimeView::LeaveScreen(int target, bool returning) {
 }
 
 void CRuntimeView::OnSetFocus() {
+    // These screens leave the focus where it is.
+    constexpr int kScreensKeepingNoFocus[] = {SCREEN_PRINTER_PROPERTIES, SCREEN_ACCESS_SETTINGS,
+                                              SCREEN_SERVER_LIST, SCREEN_POLL_SETTINGS,
+                                              SCREEN_AUTO_UPDATE};
+    const int screenId = m_configuration.GetScreenId();
     if (const CForm* form = GetCurrentForm()) {
         if (form->GetWindow())
             platform::PostMessage(form->GetWindow()->Handle(), WM_KS_FORM_FOCUS);
-    } else if (CScreenDialog* screen = FindScreen(m_configuration.GetScreenId())) {
-        screen->RestoreFocus();
+    } else if (std::ranges::count(kScreensKeepingNoFocus, screenId) == 0) {
+        if (CScreenDialog* screen = FindScreen(screenId))
+            screen->RestoreFocus();
     }
 }
 

@@ -23,7 +23,8 @@ void CKeySender::Send() const {
     press(VK_CONTROL, modifiers & KEY_FLAG_CTRL);
     press(VK_SHIFT, modifiers & KEY_FLAG_SHIFT);
     press(VK_MENU, modifiers & KEY_FLAG_ALT);
-    strokes.append({.virtualKey = virtualKey, .isRepeat = downOnly});
+    if (!releaseOnly)
+        strokes.append({.virtualKey = virtualKey, .isRepeat = downOnly});
     release(virtualKey, !downOnly);
     release(VK_MENU, modifiers & KEY_FLAG_ALT);
     release(VK_SHIFT, modifiers & KEY_FLAG_SHIFT);

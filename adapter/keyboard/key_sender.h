@@ -12,6 +12,8 @@ struct CKeySender {
     bool backspaceFirst = false;
     /// The key is still held, so no release follows.
     bool downOnly = false;
+    /// The press has lost its effect while the key was held, so only the release goes.
+    bool releaseOnly = false;
 
     /// Injects them in one batch, framed by VK_KEY_MARKER so that they are not translated again.
     void Send() const;

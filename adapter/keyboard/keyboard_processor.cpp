@@ -44,6 +44,7 @@ int32_t CKeyboardProcessor::TranslateKey(WindowHandle window, uint32_t number, W
 
     const bool isRepeat = IsRepeat(message);
     const bool isHeld = isRepeat && IsKeyPress(message);
+    FollowSpace(message);
     if (isHeld)
         message.number = number == WM_KEYDOWN ? WM_KEYUP : WM_SYSKEYUP;
     if (IsIgnored(message))
@@ -58,7 +59,10 @@ int32_t CKeyboardProcessor::TranslateKey(WindowHandle window, uint32_t number, W
     const auto virtualKey = static_cast<int32_t>(wParam);
     *keyFlags = WithModifierState(*keyFlags);
     const CKeyDefinition* key = FindKey(virtualKey, *keyFlags);
-    m_pending = CKeySender{virtualKey, *keyFlags, std::exchange(m_backspaceFirst, false), isHeld};
+    const bool pressLost =
+        virtualKey == VK_SPACE && std::exchange(m_space, SpaceState::Up) == SpaceState::PressLost;
+    m_pending = CKeySender{virtualKey, *keyFlags, std::exchange(m_backspaceFirst, false), isHeld,
+                           pressLost && !isHeld};
     if (!key) {
         SendPendingKey();
         return KEY_SWALLOWED;
@@ -68,8 +72,12 @@ int32_t CKeyboardProcessor::TranslateKey(WindowHandle window, uint32_t number, W
 }
 
 void CKeyboardProcessor::SendPendingKey() {
-    if (const std::optional<CKeySender> pending = std::exchange(m_pending, std::nullopt))
-        pending->Send();
+    const std::optional<CKeySender> pending = std::exchange(m_pending, std::nullopt);
+    if (!pending)
+        return;
+    if (pending->virtualKey == VK_RETURN && m_space == SpaceState::DownBeforeEnter)
+        m_space = SpaceState::PressLost;
+    pending->Send();
 }
 
 void CKeyboardProcessor::ResetKeyState() {
@@ -80,6 +88,16 @@ void CKeyboardProcessor::ResetKeyState() {
 void CKeyboardProcessor::SetKeyboardOptions(const KeyboardOptions* options) {
     if (options && options->keyRepeat)
         m_repeatMode = RepeatMode::RepeatedPresses;
+}
+
+// Its translation, and no message before that, ends a Space's state.
+void CKeyboardProcessor::FollowSpace(const Message& message) {
+    if (!IsKeyPress(message))
+        return;
+    if (message.wParam == VK_SPACE && !(message.lParam & kKeyRepeatFlag))
+        m_space = SpaceState::Down;
+    else if (message.wParam == VK_RETURN && m_space == SpaceState::Down)
+        m_space = SpaceState::DownBeforeEnter;
 }
 
 const CKeyCatalogue* CKeyboardProcessor::GetCurrentCatalogue() const {

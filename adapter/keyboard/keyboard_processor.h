@@ -57,6 +57,7 @@ private:
     /// Empty for a message that goes on; else whether the next key must erase first.
     [[nodiscard]] std::optional<bool> CheckBackspace(const Message& message) const;
     [[nodiscard]] const CKeyDefinition* FindKey(int32_t virtualKey, KeyFlags& flags) const;
+    void FollowSpace(const Message& message);
 
     std::deque<CKeyCatalogue> m_catalogues;
     int m_currentCatalogue = -1;
@@ -65,6 +66,11 @@ private:
     /// Repeats were translated, so the release that ends them must not count as one more.
     bool m_swallowNext = false;
     bool m_backspaceFirst = false;
+    /// Enter presses a button at once and lets go of a Space that is held on it. A Space that was
+    /// down before Enter went down therefore loses its press once that Enter reaches the window:
+    /// its release alone is replayed, and does not press the button a second time.
+    enum class SpaceState { Up, Down, DownBeforeEnter, PressLost };
+    SpaceState m_space = SpaceState::Up;
 };
 
 } // namespace ks

@@ -9,6 +9,7 @@
 #include "forms/controls/edit_wnd.h"
 #include "forms/model/component.h"
 #include "platform/literals.h"
+#include "platform/process.h"
 #include "script/config/auto_update.h"
 #include "script/handlers/command_call.h"
 #include "shell/dialogs/message_boxes.h"
@@ -165,6 +166,9 @@ bool CRuntimeView::RunCommands(CExecContext& context) {
     bool tolerant = false;
     for (; const CCommand* command = context.handler.GetCommand(context.programCounter);
          ++context.programCounter) {
+        // The program's end waits for the event loop, which a list keeps from running.
+        if (platform::CTerminationHandler::IsPending())
+            Interrupt();
         const bool succeeded = m_running && ExecuteCommand(*command, context);
         if (!m_running)
             return false;

@@ -36,10 +36,14 @@ void CPasswordDialog::OnCommand(int id) {
         EndDialog(id);
 }
 
+// Enter confirms from every control, so that it never ticks "Показать пароль" or cancels.
 bool CPasswordDialog::OnKeyDown(int virtualKey) {
-    if (virtualKey != VK_ESCAPE)
+    if (virtualKey == VK_RETURN)
+        EndDialog(IDOK);
+    else if (virtualKey == VK_ESCAPE)
+        EndDialog(IDCANCEL);
+    else
         return false;
-    EndDialog(IDCANCEL);
     return true;
 }
 

@@ -4,7 +4,8 @@
 
 namespace ks {
 
-/// Asks for a password. Its run gives IDOK for "ОК" or Enter, IDCANCEL for "Отмена" or Escape.
+/// Asks for a password. Its run gives IDOK for "ОК" or Enter, wherever the focus is, and IDCANCEL
+/// for "Отмена" or Escape.
 class CPasswordDialog : public CDialog {
 public:
     static constexpr int kPromptId = 1030;

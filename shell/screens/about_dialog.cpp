@@ -1,5 +1,6 @@
 #include "shell/screens/about_dialog.h"
 
+#include "base/device_id.h"
 #include "base/system_library.h"
 #include "base/translate.h"
 #include "base/version.h"
@@ -10,6 +11,7 @@
 #include "shell/runtime_view.h"
 
 #include <algorithm>
+#include <array>
 
 namespace ks {
 namespace {
@@ -19,6 +21,9 @@ using About = CAboutDialog;
 
 // The texts get their places and heights from what they say.
 constexpr QRect kText{10, 0, 220, 0};
+constexpr size_t kDeviceIdBytes = 200;
+/// Fewer bytes are no identifier.
+constexpr int kDeviceIdHeader = 4;
 constexpr ControlSpec kControls[] = {
     {About::kLogoId, Picture, {10, 21, 220, 96}},
     {About::kProductId, CenteredLabel, kText},
@@ -35,9 +40,14 @@ QStringView StatusText(CSystemLibrary::Status status) {
     }
 }
 
+// An identifier of a kind that has no text form still tells that the adapter works.
 QString DeviceIdText(const CSystemLibrary& adapter) {
-    if (const QString id = adapter.GetDeviceIdText(); !id.isEmpty())
-        return Format(u"DeviceID: %s", id);
+    std::array<uint8_t, kDeviceIdBytes> id = {};
+    const int length = std::clamp(adapter.GetDeviceId(id), 0, static_cast<int>(id.size()));
+    if (length >= kDeviceIdHeader) {
+        return Format(u"DeviceID: %s", DeviceIdToText({reinterpret_cast<const char*>(id.data()),
+                                                       static_cast<size_t>(length)}));
+    }
     return Translate(u"DeviceID не определен") + u'\n' + Translate(StatusText(adapter.GetStatus()));
 }
 

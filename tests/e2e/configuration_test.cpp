@@ -113,6 +113,18 @@ TEST_F(Executable, RunsAndEndsCleanlyWhateverBecameOfTheAdapter) {
     EXPECT_THAT(ids, ElementsAre("", "", "", ids[4], testing::Ne("")));
 }
 
+TEST_F(Executable, EndsNormallyOnSigtermFromAListThatNeverEnds) {
+    form.On(
+        "ПриОткрытии",
+        {Signal("looping"), {"Цикл", "Делать, пока A > 0", -1, 1, None(), None()}, {"КонецЦикла"}});
+    Install(config);
+    Program program(folder, BinaryPath("KS"), {"/a"});
+    ASSERT_TRUE(Signals("looping")) << program.Errors();
+    program.terminate();
+    EXPECT_EQ(program.WaitForExit(), 0) << program.Errors();
+    EXPECT_TRUE(folder.Exists(u"\\KS\\KS.ini"));
+}
+
 TEST_F(Executable, TakesABurstOfRealKeysInOrder) {
     enum { kKeys = 1, kSwallow };
     const Operand key = SystemVar("НажатаяКлавиша");

@@ -96,6 +96,15 @@ TEST_F(Application, AboutBoxTellsWhatBecameOfTheAdapter) {
     device->Install();
     EXPECT_EQ(DeviceLineOfAboutBox(),
               "3 DeviceID не определен\nНедопустимая версия системной библиотеки");
+
+    // The adapter of another terminal, whose identifier is of a kind that has no text form.
+    device.emplace().Install();
+    const_cast<SystemLibraryTable*>(device->Table())->GetDeviceId = [](uint8_t* id, int32_t) {
+        const uint8_t unknownKind[] = {0x30, 1, 0, 8, 1, 2, 3, 4};
+        std::ranges::copy(unknownKind, id);
+        return static_cast<int32_t>(std::size(unknownKind));
+    };
+    EXPECT_EQ(DeviceLineOfAboutBox(), "0 DeviceID: ");
 }
 
 TEST_F(Application, ControlEdgesDoubleOnAScreenOfTwiceTheSize) {
@@ -142,6 +151,21 @@ TEST_F(Application, PasswordGuardsLoadingAConfiguration) {
     Type(" Ключ");
     Press(Qt::Key_Return);
     EXPECT_EQ(ScreenId(), SCREEN_EXCHANGE);
+}
+
+TEST_F(Application, EnterConfirmsThePasswordWhereverTheFocusIs) {
+    settings.common.settingsPassword = u"7"_s;
+    Launch();
+    for (const int focus : {CPasswordDialog::kEntryId, CPasswordDialog::kShowId, IDOK, IDCANCEL}) {
+        Click(Menu::kSettingsId);
+        Type("7");
+        for (int tabs = 0; tabs < 4 && Focused() != focus; ++tabs)
+            Press(Qt::Key_Tab);
+        ASSERT_EQ(Focused(), focus);
+        Press(Qt::Key_Return);
+        ASSERT_EQ(ScreenId(), SCREEN_SETTINGS) << focus;
+        Click(IDOK);
+    }
 }
 
 TEST_F(Application, UnreadableSettingsAreReportedAndNeverOverwritten) {

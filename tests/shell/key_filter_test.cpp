@@ -14,7 +14,6 @@ constexpr int kCount = 1;
 class Keys : public Terminal {
 protected:
     Keys() {
-        CFormBuilder& form = config.Form(1).Focus(kEdit);
         form.On("ПриНажатииКнопки", {{"Вычислить", Var(kCount), "+", Var(kCount), 1}});
         form.Edit(kEdit).KeyboardOnly();
     }
@@ -27,6 +26,7 @@ protected:
     }
 
     CConfigBuilder config;
+    CFormBuilder& form = config.Form(1).Focus(kEdit);
 };
 
 TEST_F(Keys, AreReportedOnceAndNotBetweenMarkers) {
@@ -61,6 +61,28 @@ TEST_F(Keys, ThatWentDownInTheShellNeverReachTheConfiguration) {
 
     Press(Qt::Key_Return);
     EXPECT_EQ(Reported(), 1);
+}
+
+TEST_F(Keys, SpaceHeldOverEnterPressesAButtonOnce) {
+    enum { kButton = 2, kClicks = 2 };
+    form.Focus(kButton)
+        .Button(kButton, "Пуск")
+        .On("ПриНажатии", {{"Вычислить", Var(kClicks), "+", Var(kClicks), 1}});
+    Start(config);
+    ASSERT_EQ(Focused(), kButton);
+    const auto clicks = [this] { return Variable(kClicks).toDouble(); };
+
+    KeyDown(Qt::Key_Space);
+    Press(Qt::Key_Return);
+    KeyUp(Qt::Key_Space);
+    EXPECT_EQ(clicks(), 1);
+    Press(Qt::Key_Space);
+    EXPECT_EQ(clicks(), 2);
+    KeyDown(Qt::Key_Return);
+    Press(Qt::Key_Space);
+    KeyUp(Qt::Key_Return);
+    EXPECT_EQ(clicks(), 4) << "A Space that goes down after Enter presses the button anew";
+    EXPECT_EQ(Reported(), 5);
 }
 
 TEST_F(Keys, OfTheSoftKeyboardPassUntranslatedWhenItTypesKeys) {

@@ -1,6 +1,7 @@
 #include "shell/screens/communication/passkey_dialog.h"
 
 #include "base/translate.h"
+#include "platform/keys.h"
 
 #include <utility>
 
@@ -20,6 +21,11 @@ void CPasskeyDialog::OnInitDialog() {
     CPasswordDialog::OnInitDialog();
     SetEditText(kEntryId, m_key, kMaxKeyLength);
     FocusControl(kEntryId);
+}
+
+// Here Enter presses the focused control, as in other dialogs: only in the entry does it confirm.
+bool CPasskeyDialog::OnKeyDown(int virtualKey) {
+    return virtualKey != VK_RETURN && CPasswordDialog::OnKeyDown(virtualKey);
 }
 
 } // namespace ks

@@ -11,6 +11,7 @@ public:
 
 protected:
     void OnInitDialog() override;
+    bool OnKeyDown(int virtualKey) override;
 
 private:
     QString m_key;

@@ -147,6 +147,28 @@ TEST_F(SettingsRoutes, ByKeysAloneWithLongValues) {
     Tour([this](const Step& step) { PressByKeys(step.button); }, "long-");
 }
 
+TEST_F(SettingsRoutes, SomeScreensLeaveTheFocusWithTheView) {
+    const struct {
+        QStringList path;
+        bool takesFocusBack;
+    } screens[] = {
+        {{}, true},
+        {{">", "Доступ"}, false},
+        {{"ОК", "Монитор серверов"}, false},
+        {{"ОК", "<", "Принтер"}, true},
+        {{"Настройки..."}, false},
+    };
+    Open();
+    for (const auto& [path, takesFocusBack] : screens) {
+        Follow(path);
+        const int focused = Focused();
+        ASSERT_NE(focused, -1);
+        Run([this] { View().setFocus(); });
+        EXPECT_EQ(Focused(), takesFocusBack ? focused : -1) << ScreenId();
+        Run([this, focused] { Control(focused).setFocus(); });
+    }
+}
+
 TEST_F(SettingsRoutes, ScreensThatNeedAnOpenerChangeNothingWithoutOne) {
     Open({"Шаблоны ШК", "Добавить", "<", "ОК", "Отмена"});
     const CSettings before = Live();
