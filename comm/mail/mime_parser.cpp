@@ -50,6 +50,15 @@ QString AttachmentName(const CMailHeaderList& headers) {
     return {};
 }
 
+/// The line ends that the decoding skips are allowed too.
+bool IsBase64(std::string_view text) {
+    return std::ranges::all_of(text, [](char character) {
+        return (character >= 'A' && character <= 'Z') || (character >= 'a' && character <= 'z') ||
+               (character >= '0' && character <= '9') || character == '+' || character == '/' ||
+               character == '\r' || character == '\n';
+    });
+}
+
 /// How much of an unfinished line can be decoded without cutting its line end or an escape.
 size_t SettledLength(std::string_view text) {
     const size_t length = text.size() - kLineEnd.size();
@@ -160,7 +169,12 @@ void CMimeParser::TakeContent(std::string_view line, bool complete) {
     } else if (m_encoding == Encoding::Base64) {
         m_carry += line;
         const size_t length = m_carry.size() - m_carry.size() % kBase64Group;
-        Store(Decode({m_carry.data(), length}));
+        const std::string_view settled(m_carry.data(), length);
+        // The decoding of a line ends at a character outside the alphabet, also when the line
+        // comes in pieces.
+        if (!m_base64LineEnded)
+            Store(Decode(settled));
+        m_base64LineEnded = !complete && (m_base64LineEnded || !IsBase64(settled));
         m_carry.erase(0, length);
     } else {
         const bool softBreak = m_encoding == Encoding::QuotedPrintable && line.ends_with('=');
@@ -173,6 +187,7 @@ void CMimeParser::TakeContent(std::string_view line, bool complete) {
 void CMimeParser::EndPart(State next) {
     Store(Decode(std::exchange(m_carry, {})));
     m_owesLineEnd = false;
+    m_base64LineEnded = false;
     m_utf8Text.reset();
     if (m_state == State::CannotStore)
         return;

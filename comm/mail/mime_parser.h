@@ -79,6 +79,8 @@ private:
     std::string m_unwritten;
     /// Base64 characters short of a group.
     std::string m_carry;
+    /// The rest of the line that is coming in pieces is not decoded.
+    bool m_base64LineEnded = false;
     /// The last line end is written only with the next line: before a boundary it is not data.
     bool m_owesLineEnd = false;
 };

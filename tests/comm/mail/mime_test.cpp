@@ -137,6 +137,16 @@ TEST_F(Mime, AttachmentsWithoutLineBreaksAreStoredWhole) {
     EXPECT_TRUE(terminal.Read(u"\\In\\3") == dots);
 }
 
+TEST_F(Mime, ALongLineOfBase64EndsAtTheSameCharacterHoweverItArrives) {
+    const std::string bytes = SampleBytes(3000);
+    const std::string mail = Multipart(Attachment(
+        "1", "base64", Base64Encode(bytes) + "!" + std::string(199'999, 'A') + "\r\nQUJD"));
+    for (const size_t pieceSize : {size_t{4096}, mail.size()}) {
+        ASSERT_EQ(Parse(mail, pieceSize), State::Done);
+        EXPECT_TRUE(terminal.Read(u"\\In\\1") == bytes + "ABC") << pieceSize;
+    }
+}
+
 TEST_F(Mime, ASenderCannotChooseThePlaceOfAFile) {
     std::string parts;
     for (const char* name : {"..\\..\\x", "=?windows-1251?Q?..=2FKS=2FConfig?="})
