@@ -2,6 +2,7 @@
 
 #include "base/text.h"
 #include "comm/mail/mime_codecs.h"
+#include "comm/mail/mime_parameters.h"
 
 namespace ks {
 
@@ -27,21 +28,26 @@ void CMailHeaderList::AddLine(QStringView line) {
     if (line.startsWith(u' ') || line.startsWith(u'\t')) {
         if (m_headers.empty())
             return;
-        // A long value may begin only on its second line.
+        // A long value may begin only on its second line. The words are decoded only once the
+        // value is whole, since the blanks between two of them are no part of the text.
         QString& value = m_headers.back().value;
-        value += DecodeEncodedWords(value.isEmpty() ? TrimLeftW(line) : line);
+        value += value.isEmpty() ? TrimLeftW(line) : line;
     } else if (const qsizetype colon = line.indexOf(u':'); colon >= 0) {
-        m_headers.push_back(
-            {TrimW(line.first(colon)), DecodeEncodedWords(TrimW(line.mid(colon + 1)))});
+        m_headers.push_back({TrimW(line.first(colon)), TrimW(line.mid(colon + 1))});
     }
 }
 
-QString CMailHeaderList::Find(QStringView name) const {
+const QString* CMailHeaderList::FindUndecoded(QStringView name) const {
     for (const Header& header : m_headers) {
         if (header.name.compare(name, Qt::CaseInsensitive) == 0)
-            return header.value;
+            return &header.value;
     }
-    return {};
+    return nullptr;
+}
+
+QString CMailHeaderList::Find(QStringView name) const {
+    const QString* value = FindUndecoded(name);
+    return value ? DecodeEncodedWords(*value) : QString();
 }
 
 QString CMailHeaderList::FindParameter(QStringView name, QStringView parameter) const {
@@ -52,6 +58,13 @@ QString CMailHeaderList::FindParameter(QStringView name, QStringView parameter) 
         return {};
     const QStringView rest = QStringView(value).mid(start + key.size());
     return TrimW(TrimW(TrimW(rest.left(rest.indexOf(u';'))), u"\""));
+}
+
+std::optional<QString> CMailHeaderList::FindExtendedParameter(QStringView name,
+                                                              QStringView parameter) const {
+    // Its escapes are ASCII, and no encoded word may stand in for them.
+    const QString* value = FindUndecoded(name);
+    return value ? ks::FindExtendedParameter(*value, parameter) : std::nullopt;
 }
 
 } // namespace ks

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <optional>
 #include <vector>
 
 namespace ks {
@@ -19,19 +20,27 @@ struct MailAddress {
 /// recipient too. An empty text, or a piece with a ">" before its "<", gives no recipients at all.
 [[nodiscard]] std::vector<MailAddress> ParseRecipients(QStringView text);
 
-/// The headers of a message or of one of its parts, with their encoded words decoded.
+/// The headers of a message or of one of its parts.
 class CMailHeaderList {
 public:
     /// A line that starts with a blank or a tab continues the header before it; any other line
     /// without a ":" is ignored.
     void AddLine(QStringView line);
 
-    /// The first header of that name, whatever its case; empty when there is none.
+    /// The first header of that name, whatever its case, with its encoded words decoded over all
+    /// its lines; empty when there is none.
     [[nodiscard]] QString Find(QStringView name) const;
     /// The value of "parameter=" in a header, without its quotes; empty when there is none.
     [[nodiscard]] QString FindParameter(QStringView name, QStringView parameter) const;
+    /// The value of "parameter*=" or of its numbered pieces, as FindExtendedParameter of
+    /// mime_parameters.h reads it.
+    [[nodiscard]] std::optional<QString> FindExtendedParameter(QStringView name,
+                                                               QStringView parameter) const;
 
 private:
+    /// As it was received.
+    [[nodiscard]] const QString* FindUndecoded(QStringView name) const;
+
     struct Header {
         QString name;
         QString value;

@@ -5,7 +5,9 @@
 #include "base/text.h"
 #include "comm/net/form_encoding.h"
 
+#include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace ks {
 namespace {
@@ -34,22 +36,38 @@ std::optional<QStringView> TakeUpTo(QStringView& rest, QStringView end) {
     return taken;
 }
 
+/// Blanks, tabs and line ends, or nothing.
+bool IsLinearWhiteSpace(QStringView text) {
+    return std::ranges::all_of(text, [](QChar character) {
+        return character == u' ' || character == u'\t' || character == u'\r' || character == u'\n';
+    });
+}
+
+struct EncodedWord {
+    MailCharset charset;
+    std::string bytes;
+};
+
 /// `rest` starts after the word's "=?" and is moved past its end.
-std::optional<QString> TakeEncodedWord(QStringView& rest) {
+std::optional<EncodedWord> TakeEncodedWord(QStringView& rest) {
     const auto charset = TakeUpTo(rest, u"?");
     const auto encoding = TakeUpTo(rest, u"?");
     const auto text = TakeUpTo(rest, kWordEnd);
     if (!charset || !encoding || !text)
         return std::nullopt;
-    if (const QString name = ToLowerW(*charset); name != u"windows-1251" && name != u"windows1251")
+    const std::optional<MailCharset> known = FindMailCharset(*charset);
+    if (!known)
         return std::nullopt;
 
     const QString letter = ToLowerW(*encoding);
     if (letter == u"b")
-        return AnsiToWide(Base64Decode(WideToAnsi(*text)));
-    if (letter == u"q")
-        return AnsiToWide(QuotedPrintableDecode(WideToAnsi(*text)));
-    return std::nullopt;
+        return EncodedWord{*known, Base64Decode(WideToAnsi(*text))};
+    if (letter != u"q")
+        return std::nullopt;
+    // In a header an "_" stands for a blank, which the word may not hold itself.
+    std::string quoted = WideToAnsi(*text);
+    std::ranges::replace(quoted, '_', ' ');
+    return EncodedWord{*known, QuotedPrintableDecode(quoted)};
 }
 
 } // namespace
@@ -112,14 +130,46 @@ std::string EncodeWord(QStringView text) {
     return "=?windows-1251?B?" + Base64Encode(WideToAnsi(text)) + "?=";
 }
 
+std::optional<MailCharset> FindMailCharset(QStringView name) {
+    const QString lower = ToLowerW(name);
+    if (lower == u"windows-1251" || lower == u"windows1251")
+        return MailCharset::Windows1251;
+    if (lower == u"utf-8" || lower == u"utf8")
+        return MailCharset::Utf8;
+    return std::nullopt;
+}
+
+QString CharsetToWide(MailCharset charset, std::string_view bytes) {
+    if (charset == MailCharset::Utf8)
+        return QString::fromUtf8(bytes.data(), std::ssize(bytes));
+    return AnsiToWide(bytes);
+}
+
 QString DecodeEncodedWords(QStringView value) {
     QString decoded;
+    // The bytes of adjacent words in one charset are converted together.
+    std::optional<EncodedWord> joined;
+    const auto convertJoined = [&] {
+        if (joined)
+            decoded += CharsetToWide(joined->charset, joined->bytes);
+        joined.reset();
+    };
     for (QStringView rest = value; const auto plain = TakeUpTo(rest, kWordStart); value = rest) {
-        const std::optional<QString> word = TakeEncodedWord(rest);
+        std::optional<EncodedWord> word = TakeEncodedWord(rest);
         if (!word)
             break;
-        decoded.append(*plain).append(*word);
+        if (!joined || !IsLinearWhiteSpace(*plain)) {
+            convertJoined();
+            decoded += *plain;
+        } else if (joined->charset != word->charset) {
+            convertJoined();
+        }
+        if (joined)
+            joined->bytes += word->bytes;
+        else
+            joined = std::move(word);
     }
+    convertJoined();
     return decoded.append(value);
 }
 

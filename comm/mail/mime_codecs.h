@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -35,7 +36,18 @@ inline constexpr size_t kBytesPerBase64Line = 57;
 /// "=?windows-1251?B?...?=", for plain ASCII too.
 [[nodiscard]] std::string EncodeWord(QStringView text);
 
-/// Decodes the Windows-1251 words of a header value, up to the first word of another kind.
+/// The character sets in which received names and texts are read.
+enum class MailCharset { Windows1251, Utf8 };
+
+/// "windows-1251", "windows1251", "utf-8" or "utf8", whatever the case; empty for any other name.
+[[nodiscard]] std::optional<MailCharset> FindMailCharset(QStringView name);
+
+/// Invalid UTF-8 becomes U+FFFD.
+[[nodiscard]] QString CharsetToWide(MailCharset charset, std::string_view bytes);
+
+/// Decodes the UTF-8 and Windows-1251 words of a header value, B and Q alike, up to the first word
+/// of another kind, which stays as it is along with the rest. The blanks between two decoded words
+/// are dropped, so that a text may be cut into several words anywhere, even inside a character.
 [[nodiscard]] QString DecodeEncodedWords(QStringView value);
 
 } // namespace ks

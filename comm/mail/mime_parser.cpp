@@ -32,6 +32,33 @@ QString SafeFileName(const QString& name) {
     return last == u"." || last == u".." ? QString() : last;
 }
 
+/// The first usable name: the extended forms hold the names outside ASCII that the plain ones
+/// beside them may only approximate, and the disposition is meant for the file.
+QString AttachmentName(const CMailHeaderList& headers) {
+    constexpr std::pair<QStringView, QStringView> kPlaces[] = {
+        {kContentDisposition, u"filename"},
+        {kContentType, u"name"},
+    };
+    for (const auto& [header, parameter] : kPlaces) {
+        for (const QString& name :
+             {headers.FindExtendedParameter(header, parameter).value_or(QString()),
+              headers.FindParameter(header, parameter)}) {
+            if (QString safe = SafeFileName(name); !safe.isEmpty())
+                return safe;
+        }
+    }
+    return {};
+}
+
+/// The line ends that the decoding skips are allowed too.
+bool IsBase64(std::string_view text) {
+    return std::ranges::all_of(text, [](char character) {
+        return (character >= 'A' && character <= 'Z') || (character >= 'a' && character <= 'z') ||
+               (character >= '0' && character <= '9') || character == '+' || character == '/' ||
+               character == '\r' || character == '\n';
+    });
+}
+
 /// How much of an unfinished line can be decoded without cutting its line end or an escape.
 size_t SettledLength(std::string_view text) {
     const size_t length = text.size() - kLineEnd.size();
@@ -95,6 +122,8 @@ void CMimeParser::TakeHeaderLine(std::string_view line) {
     m_isAttachment =
         m_state == State::PartHeaders &&
         m_headers.Find(kContentDisposition).contains(u"attachment", Qt::CaseInsensitive);
+    if (FindMailCharset(m_headers.FindParameter(kContentType, u"charset")) == MailCharset::Utf8)
+        m_utf8Text.emplace(QStringDecoder::Utf8);
     if (!m_isAttachment && !IsSupported(m_headers))
         m_state = State::Unsupported;
     else if (m_state == State::MainHeaders)
@@ -112,9 +141,14 @@ void CMimeParser::BeginMessageBody() {
 
 void CMimeParser::BeginPartBody() {
     m_state = State::PartBody;
-    const QString name = SafeFileName(m_headers.FindParameter(kContentDisposition, u"filename"));
-    if (!m_isAttachment || name.isEmpty())
+    if (!m_isAttachment)
         return;
+    // A message is deleted once it is stored, so a file without a name would be lost.
+    const QString name = AttachmentName(m_headers);
+    if (name.isEmpty()) {
+        m_state = State::CannotStore;
+        return;
+    }
 
     m_filePath = JoinPath(m_folder, name);
     const auto old = platform::GetFileInfo(m_filePath);
@@ -126,11 +160,21 @@ void CMimeParser::BeginPartBody() {
 
 void CMimeParser::TakeContent(std::string_view line, bool complete) {
     if (!m_isAttachment) {
-        m_message.text += AnsiToWide(Decode(std::string(line).append(kLineEnd)));
+        // A character may be cut between two lines of base64 or quoted-printable; the decoder
+        // keeps its start for the next one.
+        const std::string bytes = Decode(std::string(line).append(kLineEnd));
+        m_message.text += m_utf8Text
+                              ? m_utf8Text->decode(QByteArrayView(bytes.data(), std::ssize(bytes)))
+                              : AnsiToWide(bytes);
     } else if (m_encoding == Encoding::Base64) {
         m_carry += line;
         const size_t length = m_carry.size() - m_carry.size() % kBase64Group;
-        Store(Decode({m_carry.data(), length}));
+        const std::string_view settled(m_carry.data(), length);
+        // The decoding of a line ends at a character outside the alphabet, also when the line
+        // comes in pieces.
+        if (!m_base64LineEnded)
+            Store(Decode(settled));
+        m_base64LineEnded = !complete && (m_base64LineEnded || !IsBase64(settled));
         m_carry.erase(0, length);
     } else {
         const bool softBreak = m_encoding == Encoding::QuotedPrintable && line.ends_with('=');
@@ -143,6 +187,8 @@ void CMimeParser::TakeContent(std::string_view line, bool complete) {
 void CMimeParser::EndPart(State next) {
     Store(Decode(std::exchange(m_carry, {})));
     m_owesLineEnd = false;
+    m_base64LineEnded = false;
+    m_utf8Text.reset();
     if (m_state == State::CannotStore)
         return;
     m_state = next;

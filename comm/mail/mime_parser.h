@@ -4,7 +4,9 @@
 #include "platform/files.h"
 
 #include <QString>
+#include <QStringDecoder>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,7 +16,8 @@ namespace ks {
 /// multipart/mixed, and takes any bytes in any pieces.
 ///
 /// An attachment lands in the folder whatever its name says, and replaces a file of that name only
-/// once it is complete and on the disk.
+/// once it is complete and on the disk. One without a usable name cannot be stored. Text in UTF-8
+/// is read as such, any other as Windows-1251.
 class CMimeParser {
 public:
     enum class State {
@@ -66,6 +69,8 @@ private:
     CMailHeaderList m_headers;
     Encoding m_encoding = Encoding::Plain;
     bool m_isAttachment = false;
+    /// For a text in UTF-8.
+    std::optional<QStringDecoder> m_utf8Text;
 
     /// Closed for an attachment that is skipped.
     platform::CAtomicFile m_file;
@@ -74,6 +79,8 @@ private:
     std::string m_unwritten;
     /// Base64 characters short of a group.
     std::string m_carry;
+    /// The rest of the line that is coming in pieces is not decoded.
+    bool m_base64LineEnded = false;
     /// The last line end is written only with the next line: before a boundary it is not data.
     bool m_owesLineEnd = false;
 };

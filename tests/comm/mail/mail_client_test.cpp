@@ -26,12 +26,28 @@ std::string TextMail(std::string_view subject, std::string_view text,
     return FormatA("Subject: %s\nContent-Type: %s\n\n%s\n", subject, type, text);
 }
 
-std::string MailWithFile(std::string_view name, std::string_view bytes) {
-    return FormatA("Subject: =?windows-1251?B?0uXx8g==?=\nContent-Type: multipart/mixed; boundary=b"
+/// `naming` is what the disposition says beside "attachment", such as "filename=a.txt".
+std::string MailWithFile(std::string_view naming, std::string_view bytes,
+                         std::string_view subject = "=?windows-1251?B?0uXx8g==?=") {
+    return FormatA("Subject: %s\nContent-Type: multipart/mixed; boundary=b"
                    "\n\n--b\nContent-Type: text/plain\n\n.text \n\n--b\n"
-                   "Content-Disposition: attachment; filename=%s\n"
+                   "Content-Disposition: attachment; %s\n"
                    "Content-Transfer-Encoding: base64\n\n%s\n--b--\n",
-                   name, Base64Encode(bytes));
+                   subject, naming, Base64Encode(bytes));
+}
+
+/// A message as Python's mail library writes it, as most mailers do. The statements make `m`, in
+/// the folder of the server.
+std::string PythonMail(const Pop3Server& server, std::string_view statements) {
+    const std::string script = "import sys\n"
+                               "from email.header import Header\n"
+                               "from email.message import EmailMessage\n"
+                               "from email.mime.text import MIMEText\n" +
+                               std::string(statements) +
+                               "\nsys.stdout.buffer.write(m.as_bytes())\n";
+    ToolResult made = RunTool({"/usr/bin/python3", "-"}, server.Folder(), script);
+    EXPECT_EQ(made.status, 0);
+    return std::move(made.output);
 }
 
 class Mail : public Test {
@@ -203,9 +219,9 @@ TEST_F(Receiving, OnlyTheFirstMatchIsFetchedUnpackedAndDeleted) {
         0);
     server.Add(TextMail("other", "1"));
     server.Add("From: no subject\n\n2\n");
-    server.Add(MailWithFile("A.ZIP", ReadHostFile(server.Folder("a.zip"))));
+    server.Add(MailWithFile("filename=A.ZIP", ReadHostFile(server.Folder("a.zip"))));
     server.Add(TextMail("other", "4"));
-    server.Add(MailWithFile("fifth.txt", "5"));
+    server.Add(MailWithFile("filename=fifth.txt", "5"));
 
     EXPECT_THAT(Receive(u"тЕСТ"_s), Optional(FieldsAre(true, u".text"_s)));
     EXPECT_THAT(server.Commands(), ElementsAre("USER user", "PASS secret", "STAT", "TOP 1 0",
@@ -219,8 +235,11 @@ TEST_F(Receiving, OnlyTheFirstMatchIsFetchedUnpackedAndDeleted) {
 }
 
 TEST_F(Receiving, AMessageThatCannotBeStoredStaysOnTheServer) {
-    server.Add(MailWithFile("a.txt", "data"));
+    server.Add(MailWithFile("filename=a.txt", "data"));
     server.Add(TextMail("page", "<p>", "text/html"));
+    const std::string_view unnamed[] = {"", "filename=..", "filename*=koi8-r''%F0%D2.txt"};
+    for (size_t i = 0; i < std::size(unnamed); ++i)
+        server.Add(MailWithFile(unnamed[i], "data", FormatA("unnamed %d", i)));
 
     using enum platform::FileOperation;
     for (const auto operation : {Open, Write, Flush, Rename}) {
@@ -228,16 +247,76 @@ TEST_F(Receiving, AMessageThatCannotBeStoredStaysOnTheServer) {
         EXPECT_FALSE(Receive(u"Тест"_s));
         EXPECT_EQ(errorText, ResultText(RESULT_CANNOT_CREATE_FILE));
     }
+    platform::SetFileFault(nullptr);
     EXPECT_FALSE(Receive(u"page"_s));
     EXPECT_EQ(errorText, u"Ошибка разбора письма. Формат не поддерживается."_s);
+    for (size_t i = 0; i < std::size(unnamed); ++i) {
+        EXPECT_FALSE(Receive(Format(u"unnamed %d", i)));
+        EXPECT_EQ(errorText, ResultText(RESULT_CANNOT_CREATE_FILE));
+    }
     EXPECT_THAT(server.Commands(), Each(Not(StartsWith("DELE"))));
+    EXPECT_EQ(platform::FindFiles(u"\\In\\*").size(), 1u);
+}
+
+TEST_F(Receiving, AFileNamedOnlyInTheExtendedFormIsStoredAndItsMessageDeleted) {
+    const std::string bytes = SampleBytes(3000);
+    server.Add(MailWithFile("filename*=UTF-8''%D0%9F%D1%80%D0%B8%D1%85%D0%BE%D0%B4.txt", bytes));
+
+    EXPECT_THAT(Receive(u"Тест"_s), Optional(FieldsAre(true, u".text"_s)));
+    EXPECT_TRUE(terminal.Read(u"\\In\\Приход.txt") == bytes);
+    EXPECT_THAT(server.Commands(), Contains("DELE 1"));
+    EXPECT_FALSE(server.Holds(1));
+}
+
+TEST_F(Receiving, MailInUtf8IsFoundByItsSubjectAndReadsRight) {
+    const std::string bytes = SampleBytes(3000);
+    WriteHostFile(server.Folder("sample"), bytes);
+    const struct {
+        const char* encoding;
+        /// Python encodes the text as it is, but writes the message with the line ends of mail.
+        QString lineEnd;
+    } cases[] = {{"8bit", u"\r\n"_s}, {"base64", u"\n"_s}, {"quoted-printable", u"\r\n"_s}};
+    for (const auto& each : cases)
+        server.Add(PythonMail(server, FormatA(R"(
+m = EmailMessage()
+m["Subject"] = "Приход товара на склад номер двенадцать от поставщика"
+m.set_content("Приход: 12 шт., склад номер один\nРасход: 3 шт., склад номер два\n", cte="%s")
+for name in ("Приход.txt", "Приходная накладная номер 12345 от поставщика.bin"):
+    m.add_attachment(open("sample", "rb").read(), "application", "octet-stream", filename=name)
+)",
+                                              each.encoding)));
+
+    for (int number = 1; const auto& each : cases) {
+        EXPECT_THAT(Receive(u"приход товара на склад номер двенадцать от поставщика"_s),
+                    Optional(FieldsAre(true, u"Приход: 12 шт., склад номер один"_s + each.lineEnd +
+                                                 u"Расход: 3 шт., склад номер два"_s)))
+            << each.encoding;
+        EXPECT_FALSE(server.Holds(number++));
+        EXPECT_TRUE(terminal.Read(u"\\In\\Приход.txt") == bytes);
+        EXPECT_TRUE(terminal.Read(u"\\In\\Приходная накладная номер 12345 от поставщика.bin") ==
+                    bytes);
+        ASSERT_EQ(platform::FindFiles(u"\\In\\*").size(), 3u);
+    }
+}
+
+TEST_F(Receiving, ASubjectFoldedIntoSeveralWordsIsFoundByItsWholeText) {
+    // "Приход " and "товара".
+    server.Add(TextMail("=?windows-1251?B?z/Do9e7kIA==?=\n =?windows-1251?B?8u7i4PDg?=", "folded"));
+    server.Add(PythonMail(server, R"(
+m = MIMEText("cut", "plain", "windows-1251")
+m["Subject"] = Header("Приход товара на склад номер двенадцать от поставщика", "windows-1251")
+)"));
+
+    EXPECT_THAT(Receive(u"Приход товара"_s), Optional(FieldsAre(true, u"folded"_s)));
+    EXPECT_THAT(Receive(u"Приход товара на склад номер двенадцать от поставщика"_s),
+                Optional(FieldsAre(true, u"cut"_s)));
 }
 
 TEST_F(Receiving, RefusalsAndBrokenArchives) {
     server.Add("X-Keep: yes\n" + TextMail("kept", "text"));
     EXPECT_THAT(Receive(u"kept"_s), Optional(FieldsAre(true, u"text"_s)));
 
-    server.Add(MailWithFile("bad.zip", "no archive"));
+    server.Add(MailWithFile("filename=bad.zip", "no archive"));
     EXPECT_FALSE(Receive(u"Тест"_s));
     EXPECT_EQ(errorText, u"Ошибка распаковки архива"_s);
     EXPECT_EQ(terminal.Read(u"\\In\\bad.zip"), "no archive");

@@ -17,10 +17,15 @@ namespace {
 using namespace testing;
 using State = CMimeParser::State;
 
+std::string Part(std::string_view headers, std::string_view body) {
+    return "--b\r\n" + std::string(headers) + "\r\n\r\n" + std::string(body) + "\r\n";
+}
+
 std::string Attachment(std::string_view name, std::string_view encoding, std::string_view body) {
-    return "--b\r\nContent-Transfer-Encoding: " + std::string(encoding) +
-           "\r\nContent-Disposition: ATTACHMENT;\r\n FileName=\"" + std::string(name) +
-           "\"; size=1\r\n\r\n" + std::string(body) + "\r\n";
+    return Part("Content-Transfer-Encoding: " + std::string(encoding) +
+                    "\r\nContent-Disposition: ATTACHMENT;\r\n FileName=\"" + std::string(name) +
+                    "\"; size=1",
+                body);
 }
 
 std::string Multipart(const std::string& parts) {
@@ -52,11 +57,16 @@ TEST(Recipients, AreCutAtSemicolonsAndNeverTrimmed) {
     EXPECT_THAT(ParseRecipients(u""), IsEmpty());
 }
 
-TEST(MimeCodecs, EncodedWordsAreDecodedUpToTheFirstForeignOne) {
+TEST(MimeCodecs, EncodedWordsAreJoinedAndDecodedUpToTheFirstForeignOne) {
     const std::pair<QStringView, QString> cases[] = {
-        {u"Re: =?windows-1251?B?0uXx8g==?= =?WINDOWS1251?q?=DFa?=!", u"Re: Тест Яa!"_s},
-        {u"=?windows-1251?Q?=DF?==?utf-8?B?0K8=?==?windows-1251?Q?=DF?=",
-         u"Я=?utf-8?B?0K8=?==?windows-1251?Q?=DF?="_s},
+        {u"Re: =?windows-1251?B?0uXx8g==?= =?WINDOWS1251?q?=DFa?=!", u"Re: ТестЯa!"_s},
+        {u"=?utf-8?B?0J/RgNC4?=\t =?UTF8?b?0YXQvtC0?= =?utf-8?Q?_=D1=82=D0=BE?= x_y",
+         u"Приход то x_y"_s},
+        // A character cut between two words, and a change of charset between two others.
+        {u"=?utf-8?B?0J/R?= =?utf-8?B?gA==?= =?windows-1251?Q?=DF?= and =?utf-8?B?0K8=?=",
+         u"ПрЯ and Я"_s},
+        {u"=?windows-1251?Q?=DF?= =?koi8-r?B?8Q==?= =?windows-1251?Q?=DF?=",
+         u"Я =?koi8-r?B?8Q==?= =?windows-1251?Q?=DF?="_s},
         {u"a =?windows-1251?B?0uXx", u"a =?windows-1251?B?0uXx"_s},
     };
     for (const auto& [value, decoded] : cases)
@@ -127,15 +137,105 @@ TEST_F(Mime, AttachmentsWithoutLineBreaksAreStoredWhole) {
     EXPECT_TRUE(terminal.Read(u"\\In\\3") == dots);
 }
 
+TEST_F(Mime, ALongLineOfBase64EndsAtTheSameCharacterHoweverItArrives) {
+    const std::string bytes = SampleBytes(3000);
+    const std::string mail = Multipart(Attachment(
+        "1", "base64", Base64Encode(bytes) + "!" + std::string(199'999, 'A') + "\r\nQUJD"));
+    for (const size_t pieceSize : {size_t{4096}, mail.size()}) {
+        ASSERT_EQ(Parse(mail, pieceSize), State::Done);
+        EXPECT_TRUE(terminal.Read(u"\\In\\1") == bytes + "ABC") << pieceSize;
+    }
+}
+
 TEST_F(Mime, ASenderCannotChooseThePlaceOfAFile) {
     std::string parts;
-    for (const char* name :
-         {"..\\..\\x", "=?windows-1251?Q?..=2FKS=2FConfig?=", "..", ".", "a\\", ""})
+    for (const char* name : {"..\\..\\x", "=?windows-1251?Q?..=2FKS=2FConfig?="})
         parts += Attachment(name, "7bit", "data");
+    parts += Part("Content-Disposition: attachment; filename*=utf-8''..%2F..%2F%D0%AF", "data");
     ASSERT_EQ(Parse(Multipart(parts)), State::Done);
-    EXPECT_THAT(message.attachments, ElementsAre(u"\\In\\x"_s, u"\\In\\Config"_s));
-    EXPECT_EQ(platform::FindFiles(u"\\In\\*").size(), 3u);
+    EXPECT_THAT(message.attachments, ElementsAre(u"\\In\\x"_s, u"\\In\\Config"_s, u"\\In\\Я"_s));
+    EXPECT_EQ(platform::FindFiles(u"\\In\\*").size(), 4u);
     EXPECT_EQ(message.text, u""_s);
+}
+
+TEST_F(Mime, AnAttachmentWithoutAUsableNameCannotBeStored) {
+    const std::string namings[] = {
+        "",
+        "filename=\"..\"",
+        "filename=.; name=a\\",
+        "filename*=koi8-r''%F0.txt",
+        "filename*=utf-8''%D0%9",
+    };
+    for (const std::string& naming : namings) {
+        EXPECT_EQ(Parse(Multipart(Part("Content-Disposition: attachment; " + naming, "data") +
+                                  Attachment("later.txt", "7bit", "data"))),
+                  State::CannotStore)
+            << naming;
+        EXPECT_THAT(message.attachments, IsEmpty());
+        EXPECT_EQ(platform::FindFiles(u"\\In\\*").size(), 1u);
+    }
+}
+
+TEST_F(Mime, ANameOutsideAsciiIsTakenFromItsExtendedForm) {
+    const struct {
+        std::string headers;
+        QString name;
+    } cases[] = {
+        {"Content-Disposition: attachment;\r\n"
+         " filename*=UTF-8''%D0%9F%D1%80%D0%B8%D1%85%D0%BE%D0%B4.txt",
+         u"Приход.txt"_s},
+        {"Content-Disposition: attachment; filename*=windows-1251'ru'%CF%f0%E8%F5%EE%E4.txt",
+         u"Приход.txt"_s},
+        // Pieces in any order, a character cut between two of them, and a piece in quotes.
+        {"Content-Disposition: attachment; filename*1*=%80%D0%B8;\r\n filename*0*=utf-8''%D0%9F%D1;"
+         "\r\n filename*2=\"; \\\"1\\\".txt\"",
+         u"При; \"1\".txt"_s},
+        {"Content-Disposition: attachment; filename=\"Prihod.txt\"; filename*=utf-8''%D0%AF",
+         u"Я"_s},
+        {"Content-Disposition: attachment; filename*=''a%20b.txt", u"a b.txt"_s},
+        {"Content-Disposition: attachment; filename*=us-ascii'en'a%20c.txt", u"a c.txt"_s},
+        // What cannot be read whole gives way to a plain name.
+        {"Content-Disposition: attachment; filename*=utf-8''%G0; filename=plain1", u"plain1"_s},
+        {"Content-Disposition: attachment; filename*=utf-8'%D0%AF; filename=plain2", u"plain2"_s},
+        {"Content-Disposition: attachment; filename*0*=utf-8''a; filename*2*=c; filename=plain3",
+         u"plain3"_s},
+        {"Content-Disposition: attachment; filename*0*=utf-8''a; filename*0*=b; filename=plain4",
+         u"plain4"_s},
+        {"Content-Disposition: attachment; filename*=utf-8''%D0; filename=plain5", u"plain5"_s},
+        // The type names a file only when the disposition does not.
+        {"Content-Type: text/plain; charset=UTF-8;\r\n "
+         "name=\"=?UTF-8?B?0J/RgNC40YXQvtC0LnR4dA==?=\""
+         "\r\nContent-Disposition: attachment",
+         u"Приход.txt"_s},
+        {"Content-Type: text/plain; name*=utf-8''%D0%AF.txt\r\nContent-Disposition: attachment",
+         u"Я.txt"_s},
+        {"Content-Type: text/plain; name=type.txt\r\nContent-Disposition: attachment; "
+         "filename=disposition.txt",
+         u"disposition.txt"_s},
+    };
+    for (const auto& [headers, name] : cases) {
+        ASSERT_EQ(Parse(Multipart(Part(headers, "data"))), State::Done) << headers;
+        EXPECT_THAT(message.attachments, ElementsAre(u"\\In\\"_s + name)) << headers;
+        EXPECT_EQ(terminal.Read(u"\\In\\"_s + name), "data");
+    }
+}
+
+TEST_F(Mime, TextInUtf8IsReadAsSuchAndAnyOtherAsBefore) {
+    // The lines of both encodings end inside a character.
+    const std::string mail =
+        Multipart(Part("Content-Type: text/plain; charset=\"UTF-8\"\r\n"
+                       "Content-Transfer-Encoding: quoted-printable",
+                       "=D0=9F=D1=\r\n=80=D0=B8=D1=85=D0=BE=D0=B4") +
+                  Part("Content-Type: text/plain; charset=utf-8; format=flowed\r\n"
+                       "Content-Transfer-Encoding: base64",
+                       "0J/R\r\ngNC4\r\n0YXQvtC0") +
+                  Part("Content-Type: text/plain; charset=koi8-r", "\xCF\xF0"));
+    for (const size_t pieceSize : {1, 7, 4096}) {
+        ASSERT_EQ(Parse(mail, pieceSize), State::Done);
+        EXPECT_EQ(message.text, u"Приход\r\nПриходПр\r\n"_s);
+    }
+    EXPECT_EQ(Parse("Content-Type: text/plain; charset=utf-8\r\n\r\nПриход\r\n.\r\n"), State::Done);
+    EXPECT_EQ(message.text, u"Приход\r\n"_s);
 }
 
 TEST_F(Mime, AnOldFileIsReplacedOnlyByACompleteAttachment) {
