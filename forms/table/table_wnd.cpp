@@ -64,10 +64,12 @@ CTableWnd::CTableWnd(CComponent& component, CFormWnd& form)
     SetContentWidth(size.width - 1);
 
     // A press on the header must leave the focus where it is, so Qt may not hand it to the table
-    // on any press inside; the table takes it itself from its rows, frame and scroll bars.
+    // on any press inside; the table takes it itself from its rows, frame and scroll bars. Presses
+    // on the frame reach the table itself and nothing else of it.
     setFocusPolicy(Qt::NoFocus);
-    for (QScrollBar* bar : {horizontalScrollBar(), verticalScrollBar()})
-        bar->installEventFilter(this);
+    for (QWidget* part : {static_cast<QWidget*>(this), static_cast<QWidget*>(horizontalScrollBar()),
+                          static_cast<QWidget*>(verticalScrollBar())})
+        part->installEventFilter(this);
 }
 
 QStringList CTableWnd::GetRowTexts(int row) const {

@@ -206,6 +206,20 @@ TEST_F(Table, TheHeaderLeavesTheFocusWhereItIs) {
     EXPECT_EQ(ScreenAt(At(2)), platform::SystemColor(COLOR_HIGHLIGHT));
 }
 
+TEST_F(Table, APressOnItsRowsFrameOrScrollBarFocusesIt) {
+    Add(ComponentType::Edit, {0, 250, 100, 24});
+    OpenWith(100);
+    const QPoint points[] = {At(2), {232, 120}, {232, 235}, {0, 120}, {100, 241}};
+    for (const QPoint& point : points) {
+        Focus(1);
+        FocusMessages();
+        Tap(point);
+        EXPECT_EQ(FocusedId(), 0) << point.x() << ',' << point.y();
+        EXPECT_THAT(FocusMessages(), ElementsAre(Posted{WM_KS_COMPONENT_LEAVE, 1, 0},
+                                                 Posted{WM_KS_COMPONENT_ENTER, 0, kFormId}));
+    }
+}
+
 TEST_F(Table, TheRowEventChangesOnlyItsOwnRow) {
     OnRowDraw([](int row, CStringListValue& shown, CStringArrayValue& record, CTableStyle& style) {
         shown.SetAt(0, shown.GetAt(0) + u'/' + record.GetAt(2));
