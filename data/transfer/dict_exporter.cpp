@@ -47,19 +47,30 @@ Result CDictExporter::WriteRows(CRecordTextEncoder encoder, const BlockSink& sen
         ++recordCount;
         return ScanStep::Taken;
     };
+    // A full block waits until the next one is read: the record that showed it is not the last
+    // may be gone by then, and then it is the last after all.
+    CRecordTextEncoder held = encoder;
+    int heldCount = 0;
     CScanMark mark;
-    for (int firstRecord = 0; !mark.AtEnd();) {
+    for (int firstRecord = 0;;) {
         encoder.Reset();
         recordCount = 0;
-        if (const Result result = m_database.ScanRecords(m_dictionaryId, m_fields, mark, addRow))
-            return result;
+        if (!mark.AtEnd()) {
+            if (const Result result =
+                    m_database.ScanRecords(m_dictionaryId, m_fields, mark, addRow))
+                return result;
+        }
+        if (heldCount > 0) {
+            m_progress.Advance(firstRecord, m_recordCount);
+            if (const Result result =
+                    send({held.GetOutput(), firstRecord, heldCount, recordCount == 0}))
+                return result;
+            firstRecord += heldCount;
+        }
         if (recordCount == 0)
             break;
-        m_progress.Advance(firstRecord, m_recordCount);
-        if (const Result result =
-                send({encoder.GetOutput(), firstRecord, recordCount, mark.AtEnd()}))
-            return result;
-        firstRecord += recordCount;
+        std::swap(encoder, held);
+        heldCount = recordCount;
     }
     return RESULT_OK;
 }

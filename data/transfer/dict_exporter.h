@@ -39,8 +39,9 @@ public:
     /// Shows the progress window, unless there are only a few records.
     void ShowProgress() const;
 
-    /// Each block is read in a database call of its own and sent after that call. An empty
-    /// dictionary gives no block.
+    /// Each block is read in a database call of its own and sent once the call for the next one
+    /// has ended, so the last block is flagged whatever changed meanwhile. An empty dictionary
+    /// gives no block.
     [[nodiscard]] Result WriteRows(CRecordTextEncoder encoder, const BlockSink& send);
 
 private:

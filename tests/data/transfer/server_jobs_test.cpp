@@ -1,3 +1,5 @@
+#include "comm/net/form_encoding.h"
+#include "data/transfer/dict_exporter.h"
 #include "data/transfer/dict_importer.h"
 #include "data/transfer/ftp_jobs.h"
 #include "data/transfer/http_jobs.h"
@@ -40,6 +42,27 @@ TEST_F(Importer, EveryThousandRowsAreStoredAndAFailedCommitIsTheResult) {
     SetStorageFault({});
     EXPECT_EQ(Rows().size(), 2000);
     ExpectDatabaseReleased();
+}
+
+using Exporter = Transfer;
+
+TEST_F(Exporter, TheLastBlockIsFlaggedThoughTheRecordAfterAFullBlockGoesMeanwhile) {
+    // Rows of 8 bytes: a full block of 1500, then the one record that proves it is not the last.
+    AddMany(1501);
+    CDictExporter exporter(*db, kGoods, {2, kEmptyColumn}, progress);
+    ASSERT_EQ(exporter.Prepare(), RESULT_OK);
+    std::vector<std::tuple<int, int, bool>> blocks;
+    const Result result = exporter.WriteRows(CRecordTextEncoder({}), [&](const RowBlock& block) {
+        blocks.emplace_back(block.firstRecord, block.recordCount, block.isLast);
+        // The PC may delete while a block is on its way.
+        if (blocks.size() == 1) {
+            EXPECT_EQ(Find(0, "1500"), RESULT_OK);
+            EXPECT_EQ(db->DeleteRecord(kGoods), RESULT_OK);
+        }
+        return RESULT_OK;
+    });
+    EXPECT_EQ(result, RESULT_OK);
+    EXPECT_THAT(blocks, ElementsAre(std::tuple(0, 1500, false), std::tuple(1500, 1, true)));
 }
 
 class FtpJobs : public Transfer {
