@@ -146,7 +146,13 @@ std::optional<QString> FindPlainParameter(QStringView value, QStringView paramet
             continue;
         return each.isQuoted ? std::move(each.value) : TrimW(TrimW(each.value, u"\""));
     }
-    return std::nullopt;
+    // A parameter whose ";" the sender left out has always been found too.
+    const QString key = parameter.toString() + u'=';
+    const qsizetype start = value.indexOf(key, 0, Qt::CaseInsensitive);
+    if (start < 0)
+        return std::nullopt;
+    const QStringView rest = value.mid(start + key.size());
+    return TrimW(TrimW(TrimW(rest.left(rest.indexOf(u';'))), u"\""));
 }
 
 std::optional<QString> FindExtendedParameter(QStringView value, QStringView parameter) {

@@ -236,6 +236,8 @@ TEST_F(Mime, AQuotedNameKeepsItsSemicolonsAndEscapes) {
         // Decoded only once it is cut out.
         {"filename==?utf-8?Q?a=3Bb.txt?=", u"a;b.txt"_s},
         {"filename=plain.txt; size=10", u"plain.txt"_s},
+        // A ";" left out.
+        {"size=10 filename=\"legacy.txt\"", u"legacy.txt"_s},
         {"filename=\"unclosed; a.txt", u"unclosed; a.txt"_s},
     };
     for (const auto& [naming, name] : cases) {
