@@ -10,6 +10,7 @@
 
 #include <QDateTime>
 #include <QScopeGuard>
+#include <QStringDecoder>
 
 #include <minizip/unzip.h>
 #include <zlib.h>
@@ -70,18 +71,51 @@ std::optional<FileTimes> DosTimes(const unz_file_info64& info) {
     return FileTimes{seconds, seconds};
 }
 
+/// The content of the extra field of that id among `fields`; empty when there is none.
+std::string FindExtraField(std::string_view fields, uint16_t wantedId) {
+    for (CByteReader reader(fields); !reader.AtEnd();) {
+        const auto id = reader.Read<uint16_t>();
+        const std::string_view content = reader.ReadBytes(reader.Read<uint16_t>());
+        if (reader.Ok() && id == wantedId)
+            return std::string(content);
+    }
+    return {};
+}
+
 /// The content of an extra field of the open entry's local header; empty when it has none.
 std::string LocalExtraField(unzFile archive, uint16_t wantedId) {
     std::string fields(std::max(unzGetLocalExtrafield(archive, nullptr, 0), 0), '\0');
     if (unzGetLocalExtrafield(archive, fields.data(), fields.size()) < 0)
         return {};
-    for (CByteReader reader(fields); !reader.AtEnd();) {
-        const auto id = reader.Read<uint16_t>();
-        const std::string_view content = reader.ReadBytes(reader.Read<uint16_t>());
-        if (id == wantedId)
-            return std::string(content);
+    return FindExtraField(fields, wantedId);
+}
+
+std::optional<QString> ValidUtf8(std::string_view bytes) {
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder.decode(QByteArrayView(bytes.data(), std::ssize(bytes)));
+    if (decoder.hasError() || text.isEmpty())
+        return std::nullopt;
+    return text;
+}
+
+/// UTF-8 when the archive says so, by the entry's flag or by a Unicode Path field that was made for
+/// this very name; else cp866. Unmarked bytes are never guessed at: cp866 can look like UTF-8.
+QString EntryName(const unz_file_info64& info, std::string_view stored,
+                  std::string_view centralFields) {
+    const std::string_view name = UpToZero(stored);
+    if ((info.flag & kFlagUtf8Names) != 0) {
+        if (std::optional<QString> utf8 = ValidUtf8(name))
+            return *std::move(utf8);
     }
-    return {};
+    const std::string field = FindExtraField(centralFields, kUnicodePathFieldId);
+    CByteReader reader(field);
+    const auto version = reader.Read<uint8_t>();
+    const auto nameCrc = reader.Read<uint32_t>();
+    if (reader.Ok() && version == kUnicodePathVersion && nameCrc == UpdateCrc(0, stored)) {
+        if (std::optional<QString> utf8 = ValidUtf8(UpToZero(reader.ReadBytes(reader.Remaining()))))
+            return *std::move(utf8);
+    }
+    return AnsiToWide(Cp866ToWin1251(name));
 }
 
 std::optional<FileTimes> EntryTimes(unzFile archive, const unz_file_info64& info) {
@@ -208,14 +242,17 @@ bool ExtractFile(unzFile archive, const unz_file_info64& info, std::string_view 
 
 bool ExtractCurrentEntry(unzFile archive, std::string_view password, QStringView folder) {
     unz_file_info64 info{};
-    std::string storedName(kMaxNameSize + 1, '\0');
-    if (unzGetCurrentFileInfo64(archive, &info, storedName.data(), storedName.size(), nullptr, 0,
-                                nullptr, 0) != UNZ_OK ||
+    if (unzGetCurrentFileInfo64(archive, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK ||
         info.size_filename > kMaxNameSize) {
         return false;
     }
+    std::string storedName(info.size_filename, '\0');
+    std::string fields(info.size_file_extra, '\0');
+    if (unzGetCurrentFileInfo64(archive, nullptr, storedName.data(), storedName.size(),
+                                fields.data(), fields.size(), nullptr, 0) != UNZ_OK)
+        return false;
 
-    const QString name = AnsiToWide(Cp866ToWin1251(UpToZero(storedName)));
+    const QString name = EntryName(info, storedName, fields);
     const QString relative = RelativePath(name);
     const QString path = JoinPath(folder, relative);
     if ((DosAttributes(info) & kDosFolder) != 0 || name.endsWith(u'/') || name.endsWith(u'\\'))

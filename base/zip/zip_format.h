@@ -19,6 +19,8 @@ constexpr size_t kMaxNameSize = 260;
 constexpr int kMethodStored = 0;
 constexpr uint32_t kFlagEncrypted = 0x01;
 constexpr uint32_t kFlagDataDescriptor = 0x08;
+/// The entry's name and comment are UTF-8.
+constexpr uint32_t kFlagUtf8Names = 0x800;
 
 // An entry's external attributes: DOS bits in the low byte, a Unix mode in the high half.
 constexpr uint32_t kDosReadOnly = 0x01;
@@ -35,6 +37,10 @@ constexpr uint16_t kTimestampFieldId = 0x5455;
 constexpr uint8_t kHasWriteTime = 1;
 constexpr uint8_t kHasAccessTime = 2;
 constexpr uint8_t kHasCreationTime = 4;
+
+// The Unicode Path field: a version byte, the CRC-32 of the name beside it, then the name in UTF-8.
+constexpr uint16_t kUnicodePathFieldId = 0x7075;
+constexpr uint8_t kUnicodePathVersion = 1;
 
 /// Lets minizip work on an open file. A failed write is only remembered here: minizip overlooks
 /// some, and leaks memory after others.

@@ -51,13 +51,11 @@ QString CMailHeaderList::Find(QStringView name) const {
 }
 
 QString CMailHeaderList::FindParameter(QStringView name, QStringView parameter) const {
-    const QString value = Find(name);
-    const QString key = parameter.toString() + u'=';
-    const qsizetype start = value.indexOf(key, 0, Qt::CaseInsensitive);
-    if (start < 0)
-        return {};
-    const QStringView rest = QStringView(value).mid(start + key.size());
-    return TrimW(TrimW(TrimW(rest.left(rest.indexOf(u';'))), u"\""));
+    // A ";" or a quote that an encoded word holds belongs to the value.
+    const QString* value = FindUndecoded(name);
+    const std::optional<QString> found =
+        value ? FindPlainParameter(*value, parameter) : std::nullopt;
+    return found ? TrimW(DecodeEncodedWords(*found)) : QString();
 }
 
 std::optional<QString> CMailHeaderList::FindExtendedParameter(QStringView name,

@@ -30,7 +30,8 @@ public:
     /// The first header of that name, whatever its case, with its encoded words decoded over all
     /// its lines; empty when there is none.
     [[nodiscard]] QString Find(QStringView name) const;
-    /// The value of "parameter=" in a header, without its quotes; empty when there is none.
+    /// The value of "parameter=" in a header, as FindPlainParameter of mime_parameters.h reads it,
+    /// with its encoded words decoded and its blanks trimmed; empty when there is none.
     [[nodiscard]] QString FindParameter(QStringView name, QStringView parameter) const;
     /// The value of "parameter*=" or of its numbered pieces, as FindExtendedParameter of
     /// mime_parameters.h reads it.

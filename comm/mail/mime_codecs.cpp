@@ -4,6 +4,7 @@
 #include "base/code_pages.h"
 #include "base/text.h"
 #include "comm/net/form_encoding.h"
+#include "platform/literals.h"
 
 #include <algorithm>
 #include <optional>
@@ -43,8 +44,16 @@ bool IsLinearWhiteSpace(QStringView text) {
     });
 }
 
+/// Adjacent words in one charset are joined.
+QString CharsetKey(QStringView name) {
+    if (const std::optional<MailCharset> known = FindMailCharset(name))
+        return *known == MailCharset::Utf8 ? u"utf-8"_s : u"windows-1251"_s;
+    return ToLowerW(name);
+}
+
 struct EncodedWord {
-    MailCharset charset;
+    QString charset;
+    CMailTextDecoder decoder;
     std::string bytes;
 };
 
@@ -55,19 +64,21 @@ std::optional<EncodedWord> TakeEncodedWord(QStringView& rest) {
     const auto text = TakeUpTo(rest, kWordEnd);
     if (!charset || !encoding || !text)
         return std::nullopt;
-    const std::optional<MailCharset> known = FindMailCharset(*charset);
-    if (!known)
+    const QString letter = ToLowerW(*encoding);
+    if (letter != u"b" && letter != u"q")
+        return std::nullopt;
+    std::optional<CMailTextDecoder> decoder =
+        CMailTextDecoder::Find(*charset, CMailTextDecoder::Input::Whole);
+    if (!decoder)
         return std::nullopt;
 
-    const QString letter = ToLowerW(*encoding);
     if (letter == u"b")
-        return EncodedWord{*known, Base64Decode(WideToAnsi(*text))};
-    if (letter != u"q")
-        return std::nullopt;
+        return EncodedWord{CharsetKey(*charset), std::move(*decoder),
+                           Base64Decode(WideToAnsi(*text))};
     // In a header an "_" stands for a blank, which the word may not hold itself.
     std::string quoted = WideToAnsi(*text);
     std::ranges::replace(quoted, '_', ' ');
-    return EncodedWord{*known, QuotedPrintableDecode(quoted)};
+    return EncodedWord{CharsetKey(*charset), std::move(*decoder), QuotedPrintableDecode(quoted)};
 }
 
 } // namespace
@@ -139,10 +150,30 @@ std::optional<MailCharset> FindMailCharset(QStringView name) {
     return std::nullopt;
 }
 
-QString CharsetToWide(MailCharset charset, std::string_view bytes) {
-    if (charset == MailCharset::Utf8)
-        return QString::fromUtf8(bytes.data(), std::ssize(bytes));
-    return AnsiToWide(bytes);
+std::optional<CMailTextDecoder> CMailTextDecoder::Find(QStringView charset, Input input) {
+    // Eight-bit bytes in a text labelled ASCII are read as they always were.
+    if (charset.compare(u"us-ascii", Qt::CaseInsensitive) == 0)
+        return CMailTextDecoder(MailCharset::Windows1251, input);
+    if (const std::optional<MailCharset> known = FindMailCharset(charset)) {
+        if (*known == MailCharset::Utf8 && input == Input::Pieces)
+            return CMailTextDecoder(QStringDecoder(QStringDecoder::Utf8), input);
+        return CMailTextDecoder(*known, input);
+    }
+    if (std::optional<CCharsetDecoder> system = CCharsetDecoder::Open(charset))
+        return CMailTextDecoder(std::move(*system), input);
+    return std::nullopt;
+}
+
+QString CMailTextDecoder::Decode(std::string_view bytes) {
+    if (const auto* own = std::get_if<MailCharset>(&m_decoder)) {
+        return *own == MailCharset::Utf8 ? QString::fromUtf8(bytes.data(), std::ssize(bytes))
+                                         : AnsiToWide(bytes);
+    }
+    if (auto* utf8 = std::get_if<QStringDecoder>(&m_decoder))
+        return utf8->decode(QByteArrayView(bytes.data(), std::ssize(bytes)));
+    auto& system = std::get<CCharsetDecoder>(m_decoder);
+    QString text = system.Decode(bytes);
+    return m_input == Input::Whole ? text + system.Finish() : text;
 }
 
 QString DecodeEncodedWords(QStringView value) {
@@ -151,7 +182,7 @@ QString DecodeEncodedWords(QStringView value) {
     std::optional<EncodedWord> joined;
     const auto convertJoined = [&] {
         if (joined)
-            decoded += CharsetToWide(joined->charset, joined->bytes);
+            decoded += joined->decoder.Decode(joined->bytes);
         joined.reset();
     };
     for (QStringView rest = value; const auto plain = TakeUpTo(rest, kWordStart); value = rest) {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "base/charset_decoder.h"
+
 #include <QString>
+#include <QStringDecoder>
 #include <QStringView>
 
 #include <cstddef>
@@ -8,6 +11,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <variant>
 
 namespace ks {
 
@@ -36,18 +41,45 @@ inline constexpr size_t kBytesPerBase64Line = 57;
 /// "=?windows-1251?B?...?=", for plain ASCII too.
 [[nodiscard]] std::string EncodeWord(QStringView text);
 
-/// The character sets in which received names and texts are read.
+/// The character sets that the program reads by itself.
 enum class MailCharset { Windows1251, Utf8 };
 
 /// "windows-1251", "windows1251", "utf-8" or "utf8", whatever the case; empty for any other name.
 [[nodiscard]] std::optional<MailCharset> FindMailCharset(QStringView name);
 
-/// Invalid UTF-8 becomes U+FFFD.
-[[nodiscard]] QString CharsetToWide(MailCharset charset, std::string_view bytes);
+/// Reads received text in the charset that it names: Windows-1251 and UTF-8 as the program always
+/// has, any other through the system's converter. Invalid bytes become U+FFFD.
+class CMailTextDecoder {
+public:
+    enum class Input {
+        /// Each call is given a whole text.
+        Whole,
+        /// A character may be cut between two calls.
+        Pieces,
+    };
 
-/// Decodes the UTF-8 and Windows-1251 words of a header value, B and Q alike, up to the first word
-/// of another kind, which stays as it is along with the rest. The blanks between two decoded words
-/// are dropped, so that a text may be cut into several words anywhere, even inside a character.
+    /// Empty for a charset that neither the program nor the system knows.
+    [[nodiscard]] static std::optional<CMailTextDecoder> Find(QStringView charset, Input input);
+    /// Windows-1251, for text that names no charset that can be read.
+    CMailTextDecoder() = default;
+
+    [[nodiscard]] QString Decode(std::string_view bytes);
+
+private:
+    /// A MailCharset reads every text by itself.
+    using Decoder = std::variant<MailCharset, QStringDecoder, CCharsetDecoder>;
+
+    CMailTextDecoder(Decoder decoder, Input input)
+        : m_decoder(std::move(decoder)), m_input(input) {}
+
+    Decoder m_decoder = MailCharset::Windows1251;
+    Input m_input = Input::Whole;
+};
+
+/// Decodes the words of a header value, B and Q alike, in every charset that CMailTextDecoder
+/// reads, up to the first word of another kind, which stays as it is along with the rest. The
+/// blanks between two decoded words are dropped, so that a text may be cut into several words
+/// anywhere, even inside a character.
 [[nodiscard]] QString DecodeEncodedWords(QStringView value);
 
 } // namespace ks

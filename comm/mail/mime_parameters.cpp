@@ -22,7 +22,9 @@ constexpr qsizetype kMostPieceDigits = 3;
 
 struct Parameter {
     QString attribute;
+    /// Without its quotes and backslashes.
     QString value;
+    bool isQuoted = false;
 };
 
 struct Piece {
@@ -48,9 +50,11 @@ QString Unquoted(QStringView value) {
 std::vector<Parameter> SplitParameters(QStringView value) {
     std::vector<Parameter> parameters;
     const auto add = [&](QStringView piece) {
-        if (const qsizetype equals = piece.indexOf(u'='); equals >= 0)
+        if (const qsizetype equals = piece.indexOf(u'='); equals >= 0) {
+            const QString value = TrimW(piece.mid(equals + 1));
             parameters.push_back(
-                {TrimW(piece.first(equals)), Unquoted(TrimW(piece.mid(equals + 1)))});
+                {TrimW(piece.first(equals)), Unquoted(value), value.startsWith(u'"')});
+        }
     };
     bool isQuoted = false;
     qsizetype start = 0;
@@ -135,6 +139,21 @@ std::optional<QString> DecodePieces(const std::vector<Piece>& pieces) {
 }
 
 } // namespace
+
+std::optional<QString> FindPlainParameter(QStringView value, QStringView parameter) {
+    for (Parameter& each : SplitParameters(value)) {
+        if (each.attribute.compare(parameter, Qt::CaseInsensitive) != 0)
+            continue;
+        return each.isQuoted ? std::move(each.value) : TrimW(TrimW(each.value, u"\""));
+    }
+    // A parameter whose ";" the sender left out has always been found too.
+    const QString key = parameter.toString() + u'=';
+    const qsizetype start = value.indexOf(key, 0, Qt::CaseInsensitive);
+    if (start < 0)
+        return std::nullopt;
+    const QStringView rest = value.mid(start + key.size());
+    return TrimW(TrimW(TrimW(rest.left(rest.indexOf(u';'))), u"\""));
+}
 
 std::optional<QString> FindExtendedParameter(QStringView value, QStringView parameter) {
     std::optional<Piece> whole;

@@ -2,6 +2,7 @@
 
 #include "base/base64.h"
 #include "base/code_pages.h"
+#include "base/format.h"
 #include "base/paths.h"
 #include "base/text.h"
 #include "comm/mail/mime_codecs.h"
@@ -48,6 +49,17 @@ QString AttachmentName(const CMailHeaderList& headers) {
         }
     }
     return {};
+}
+
+/// The name itself, or else the first of "data (2).txt", "data (3).txt"... that no earlier part of
+/// the message has taken: the mapper of paths ignores case, so two parts would share a file.
+QString FreeName(const QString& name, const QStringList& taken) {
+    const qsizetype dot = name.lastIndexOf(u'.');
+    const qsizetype stemLength = dot > 0 ? dot : name.size();
+    QString free = name;
+    for (int number = 2; taken.contains(free, Qt::CaseInsensitive); ++number)
+        free = name.first(stemLength) + Format(u" (%d)", number) + name.mid(stemLength);
+    return free;
 }
 
 /// The line ends that the decoding skips are allowed too.
@@ -122,8 +134,9 @@ void CMimeParser::TakeHeaderLine(std::string_view line) {
     m_isAttachment =
         m_state == State::PartHeaders &&
         m_headers.Find(kContentDisposition).contains(u"attachment", Qt::CaseInsensitive);
-    if (FindMailCharset(m_headers.FindParameter(kContentType, u"charset")) == MailCharset::Utf8)
-        m_utf8Text.emplace(QStringDecoder::Utf8);
+    m_textDecoder = CMailTextDecoder::Find(m_headers.FindParameter(kContentType, u"charset"),
+                                           CMailTextDecoder::Input::Pieces)
+                        .value_or(CMailTextDecoder());
     if (!m_isAttachment && !IsSupported(m_headers))
         m_state = State::Unsupported;
     else if (m_state == State::MainHeaders)
@@ -150,7 +163,8 @@ void CMimeParser::BeginPartBody() {
         return;
     }
 
-    m_filePath = JoinPath(m_folder, name);
+    m_takenNames.append(FreeName(name, m_takenNames));
+    m_filePath = JoinPath(m_folder, m_takenNames.back());
     const auto old = platform::GetFileInfo(m_filePath);
     if ((old && old->isReadOnly && !old->isFolder &&
          platform::SetReadOnly(m_filePath, false) != ERROR_SUCCESS) ||
@@ -162,10 +176,7 @@ void CMimeParser::TakeContent(std::string_view line, bool complete) {
     if (!m_isAttachment) {
         // A character may be cut between two lines of base64 or quoted-printable; the decoder
         // keeps its start for the next one.
-        const std::string bytes = Decode(std::string(line).append(kLineEnd));
-        m_message.text += m_utf8Text
-                              ? m_utf8Text->decode(QByteArrayView(bytes.data(), std::ssize(bytes)))
-                              : AnsiToWide(bytes);
+        m_message.text += m_textDecoder.Decode(Decode(std::string(line).append(kLineEnd)));
     } else if (m_encoding == Encoding::Base64) {
         m_carry += line;
         const size_t length = m_carry.size() - m_carry.size() % kBase64Group;
@@ -188,7 +199,7 @@ void CMimeParser::EndPart(State next) {
     Store(Decode(std::exchange(m_carry, {})));
     m_owesLineEnd = false;
     m_base64LineEnded = false;
-    m_utf8Text.reset();
+    m_textDecoder = {};
     if (m_state == State::CannotStore)
         return;
     m_state = next;
@@ -198,7 +209,7 @@ void CMimeParser::EndPart(State next) {
     if (m_file.Write(std::exchange(m_unwritten, {})) != ERROR_SUCCESS ||
         m_file.Commit() != ERROR_SUCCESS)
         m_state = State::CannotStore;
-    else if (!m_message.attachments.contains(m_filePath, Qt::CaseInsensitive))
+    else
         m_message.attachments.append(m_filePath);
 }
 

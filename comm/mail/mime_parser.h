@@ -1,10 +1,11 @@
 #pragma once
 
 #include "comm/mail/mail_message.h"
+#include "comm/mail/mime_codecs.h"
 #include "platform/files.h"
 
 #include <QString>
-#include <QStringDecoder>
+#include <QStringList>
 
 #include <optional>
 #include <string>
@@ -16,8 +17,10 @@ namespace ks {
 /// multipart/mixed, and takes any bytes in any pieces.
 ///
 /// An attachment lands in the folder whatever its name says, and replaces a file of that name only
-/// once it is complete and on the disk. One without a usable name cannot be stored. Text in UTF-8
-/// is read as such, any other as Windows-1251.
+/// once it is complete and on the disk. A name that an earlier part of the same message took, in
+/// any case, gets a number: the second "data.txt" is stored as "data (2).txt". One without a usable
+/// name cannot be stored. Text is read in the charset that it names, if the program or the system
+/// knows it, else as Windows-1251.
 class CMimeParser {
 public:
     enum class State {
@@ -69,9 +72,10 @@ private:
     CMailHeaderList m_headers;
     Encoding m_encoding = Encoding::Plain;
     bool m_isAttachment = false;
-    /// For a text in UTF-8.
-    std::optional<QStringDecoder> m_utf8Text;
+    CMailTextDecoder m_textDecoder;
 
+    /// The file names of the attachments so far, in order.
+    QStringList m_takenNames;
     /// Closed for an attachment that is skipped.
     platform::CAtomicFile m_file;
     QString m_filePath;

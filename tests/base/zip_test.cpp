@@ -105,6 +105,33 @@ TEST_P(ZipWithPassword, NameAndTimesSurviveAndAReadOnlyFileIsReplaced) {
     EXPECT_EQ(m_folder.Read(source), "new");
 }
 
+TEST_F(Zip, OnlyNamesMarkedUtf8AreReadAsUtf8) {
+    // Raw UTF-8 without the flag, as some archivers write it, and bytes that the flag misnames.
+    const std::string script = R"(
+import struct, zipfile
+entries = [("Товары.txt".encode(), 0, b"raw"), ("Акции.txt".encode("cp866"), 0x800, b"misnamed")]
+with zipfile.ZipFile("a.zip", "w") as z:
+    for number, (stored, _, data) in enumerate(entries):
+        z.writestr(str(number).ljust(len(stored), "#"), data)
+archive = bytearray(open("a.zip", "rb").read())
+for number, (stored, flags, _) in enumerate(entries):
+    archive = archive.replace(str(number).ljust(len(stored), "#").encode(), stored)
+    # The flags of the local header and of the central directory.
+    for signature, offset in ((b"PK\x03\x04", 6), (b"PK\x01\x02", 8)):
+        at = -1
+        for _ in range(number + 1):
+            at = archive.find(signature, at + 1)
+        struct.pack_into("<H", archive, at + offset, struct.unpack_from("<H", archive, at + offset)[0] | flags)
+open("a.zip", "wb").write(archive)
+)";
+    ASSERT_EQ(RunTool({"/usr/bin/python3", "-"}, m_folder.Host("files"), script).status, 0);
+
+    ASSERT_EQ(ExtractZipArchive(kArchive, "", u"\\out"), RESULT_OK);
+    EXPECT_THAT(ListFolderFiles(u"\\out\\*"),
+                testing::UnorderedElementsAre(u"¦в¦-¦-¦-TАTЛ.txt"_s, u"Акции.txt"_s));
+    EXPECT_EQ(m_folder.Read(u"\\out\\Акции.txt"), "misnamed");
+}
+
 TEST_F(Zip, NoEntryLandsOutsideTheFolder) {
     for (const std::string name : {"../../a", "C:\\a", "/\\//a", "x/../a", "C:../a", "../C:/D:a"}) {
         ArchiveNamed(name);

@@ -2,6 +2,7 @@
 
 #include "base/base64.h"
 #include "base/format.h"
+#include "base/paths.h"
 #include "platform/files.h"
 #include "platform/literals.h"
 #include "tests/support/host.h"
@@ -296,6 +297,126 @@ for name in ("Приход.txt", "Приходная накладная номе
         EXPECT_TRUE(terminal.Read(u"\\In\\Приходная накладная номер 12345 от поставщика.bin") ==
                     bytes);
         ASSERT_EQ(platform::FindFiles(u"\\In\\*").size(), 3u);
+    }
+}
+
+TEST_F(Receiving, QuotedNamesKeepTheirSemicolons) {
+    WriteHostFile(server.Folder("sample"), SampleBytes(3000));
+    server.Add(PythonMail(server, R"(
+m = EmailMessage()
+m["Subject"] = "reports"
+m.set_content("two reports")
+for name, size in (("report; march.txt", 3000), ("report; april.txt", 2000)):
+    m.add_attachment(open("sample", "rb").read(size), "application", "octet-stream", filename=name)
+)"));
+    // One of KS's own, as the server hands it back.
+    SmtpServer smtp;
+    const QString ownName = u"name with spaces and ; semicolon.txt"_s;
+    terminal.Write(u"\\Out\\"_s + ownName, SampleBytes(1000));
+    MailAccount sender = account;
+    sender.smtpServer = {kLoopback, smtp.Port()};
+    sender.pop3Server = {};
+    CMailClient client(sender);
+    ASSERT_TRUE(client.Connect() && client.Send({u"b@x"_s, u"own"_s, u"text"_s, u"\\Out\\*"_s}));
+    server.Add(smtp.Delivered().at(0).raw);
+
+    EXPECT_THAT(Receive(u"reports"_s), Optional(FieldsAre(true, u"two reports"_s)));
+    EXPECT_THAT(Receive(u"own"_s), Optional(FieldsAre(true, u"text"_s)));
+    EXPECT_TRUE(terminal.Read(u"\\In\\report; march.txt") == SampleBytes(3000));
+    EXPECT_TRUE(terminal.Read(u"\\In\\report; april.txt") == SampleBytes(2000));
+    EXPECT_TRUE(terminal.Read(u"\\In\\"_s + ownName) == SampleBytes(1000));
+    EXPECT_EQ(platform::FindFiles(u"\\In\\*").size(), 4u);
+    EXPECT_FALSE(server.Holds(1));
+    EXPECT_FALSE(server.Holds(2));
+}
+
+TEST_F(Receiving, PartsOfOneNameAreAllStored) {
+    terminal.Write(u"\\In\\data (2).txt", "left by an earlier message");
+    server.Add(PythonMail(server, R"(
+m = EmailMessage()
+m["Subject"] = "data"
+m.set_content("three files")
+for number, name in enumerate(("data.txt", "data.txt", "DATA.TXT")):
+    m.add_attachment(b"%d" % number * 1000, "application", "octet-stream", filename=name)
+)"));
+
+    EXPECT_THAT(Receive(u"data"_s), Optional(FieldsAre(true, u"three files"_s)));
+    EXPECT_THAT(ListFolderFiles(u"\\In\\*"),
+                UnorderedElementsAre("old", "data.txt", "data (2).txt", "DATA (3).TXT"));
+    const QString names[] = {u"data.txt"_s, u"data (2).txt"_s, u"DATA (3).TXT"_s};
+    for (size_t i = 0; i < std::size(names); ++i)
+        EXPECT_EQ(terminal.Read(u"\\In\\"_s + names[i]), std::string(1000, char('0' + i)));
+    EXPECT_FALSE(server.Holds(1));
+}
+
+TEST_F(Receiving, ArchivesThatMarkTheirNamesUtf8UnpackUnderThoseNames) {
+    const std::string goods = SampleBytes(20'000);
+    WriteHostFile(server.Folder("goods"), goods);
+    server.Add(PythonMail(server, R"(
+import io, struct, zipfile, zlib
+
+def unicode_path(stored, name):
+    utf8 = name.encode()
+    return struct.pack("<HHBI", 0x7075, 5 + len(utf8), 1, zlib.crc32(stored)) + utf8
+
+# Python marks its names with the flag.
+flagged = io.BytesIO()
+with zipfile.ZipFile(flagged, "w", zipfile.ZIP_DEFLATED) as z:
+    z.writestr("Товары.txt", open("goods", "rb").read())
+    z.writestr("Остатки/Склад №1.txt", b"stock")
+
+# A name in the sender's code page beside its Unicode form, and one whose Unicode form was made
+# for another name.
+entries = [
+    ("Цены.txt".encode("cp1251"), unicode_path("Цены.txt".encode("cp1251"), "Цены.txt"), b"prices"),
+    ("Акции.txt".encode("cp866"), unicode_path(b"old.txt", "Старое.txt"), b"offers"),
+]
+beside = io.BytesIO()
+with zipfile.ZipFile(beside, "w") as z:
+    for number, (stored, extra, data) in enumerate(entries):
+        info = zipfile.ZipInfo(str(number).ljust(len(stored), "#"))
+        info.extra = extra
+        z.writestr(info, data)
+archive = beside.getvalue()
+for number, (stored, _, _) in enumerate(entries):
+    archive = archive.replace(str(number).ljust(len(stored), "#").encode(), stored)
+
+m = EmailMessage()
+m["Subject"] = "archives"
+m.set_content("two archives")
+m.add_attachment(flagged.getvalue(), "application", "zip", filename="flagged.zip")
+m.add_attachment(archive, "application", "zip", filename="beside.zip")
+)"));
+
+    EXPECT_THAT(Receive(u"archives"_s), Optional(FieldsAre(true, u"two archives"_s)));
+    EXPECT_TRUE(terminal.Read(u"\\In\\Товары.txt") == goods);
+    EXPECT_EQ(terminal.Read(u"\\In\\Остатки\\Склад №1.txt"), "stock");
+    EXPECT_EQ(terminal.Read(u"\\In\\Цены.txt"), "prices");
+    EXPECT_EQ(terminal.Read(u"\\In\\Акции.txt"), "offers");
+    EXPECT_THAT(ListFolderFiles(u"\\In\\*"),
+                UnorderedElementsAre("old", "Товары.txt", "Цены.txt", "Акции.txt"));
+    EXPECT_FALSE(server.Holds(1));
+}
+
+TEST_F(Receiving, MailInKoi8IsFoundByItsSubjectAndReadsRight) {
+    const char* encodings[] = {"None", "QP", "BASE64"};
+    for (const char* encoding : encodings)
+        server.Add(PythonMail(server, FormatA(R"(
+from email.charset import Charset, BASE64, QP
+charset = Charset("koi8-r")
+charset.body_encoding = %s
+m = MIMEText("Привет: 12 шт., склад номер один\nРасход: 3 шт.\n", "plain", charset)
+m["Subject"] = Header("Отчёт о приходе товара на склад номер двенадцать от поставщика", "koi8-r")
+)",
+                                              encoding)));
+
+    for (int number = 1; const char* encoding : encodings) {
+        const QString lineEnd = encoding == std::string_view("BASE64") ? u"\n"_s : u"\r\n"_s;
+        EXPECT_THAT(Receive(u"отчёт о приходе товара на склад номер двенадцать от поставщика"_s),
+                    Optional(FieldsAre(true, u"Привет: 12 шт., склад номер один"_s + lineEnd +
+                                                 u"Расход: 3 шт."_s)))
+            << encoding;
+        EXPECT_FALSE(server.Holds(number++));
     }
 }
 

@@ -65,8 +65,13 @@ TEST(MimeCodecs, EncodedWordsAreJoinedAndDecodedUpToTheFirstForeignOne) {
         // A character cut between two words, and a change of charset between two others.
         {u"=?utf-8?B?0J/R?= =?utf-8?B?gA==?= =?windows-1251?Q?=DF?= and =?utf-8?B?0K8=?=",
          u"ПрЯ and Я"_s},
-        {u"=?windows-1251?Q?=DF?= =?koi8-r?B?8Q==?= =?windows-1251?Q?=DF?=",
-         u"Я =?koi8-r?B?8Q==?= =?windows-1251?Q?=DF?="_s},
+        {u"=?windows-1251?Q?=DF?= =?x-unknown?B?8Q==?= =?windows-1251?Q?=DF?=",
+         u"Я =?x-unknown?B?8Q==?= =?windows-1251?Q?=DF?="_s},
+        {u"=?koi8-r//IGNORE?B?8Q==?=", u"=?koi8-r//IGNORE?B?8Q==?="_s},
+        // Charsets that the system converts, a character cut between two words of one of them.
+        {u"=?KOI8-R?B?8NLJ18XU?=, =?iso-8859-5?Q?=C1=DA=DB=D0=D4?= =?IBM866?B?juHioOKuqg==?=",
+         u"Привет, СкладОстаток"_s},
+        {u"=?utf-16be?B?BA==?= =?UTF-16BE?B?HwRA?=", u"Пр"_s},
         {u"a =?windows-1251?B?0uXx", u"a =?windows-1251?B?0uXx"_s},
     };
     for (const auto& [value, decoded] : cases)
@@ -149,7 +154,8 @@ TEST_F(Mime, ALongLineOfBase64EndsAtTheSameCharacterHoweverItArrives) {
 
 TEST_F(Mime, ASenderCannotChooseThePlaceOfAFile) {
     std::string parts;
-    for (const char* name : {"..\\..\\x", "=?windows-1251?Q?..=2FKS=2FConfig?="})
+    // In quotes a backslash is escaped by another.
+    for (const char* name : {"..\\\\..\\\\x", "=?windows-1251?Q?..=2FKS=2FConfig?="})
         parts += Attachment(name, "7bit", "data");
     parts += Part("Content-Disposition: attachment; filename*=utf-8''..%2F..%2F%D0%AF", "data");
     ASSERT_EQ(Parse(Multipart(parts)), State::Done);
@@ -220,7 +226,48 @@ TEST_F(Mime, ANameOutsideAsciiIsTakenFromItsExtendedForm) {
     }
 }
 
-TEST_F(Mime, TextInUtf8IsReadAsSuchAndAnyOtherAsBefore) {
+TEST_F(Mime, AQuotedNameKeepsItsSemicolonsAndEscapes) {
+    const std::pair<std::string, QString> cases[] = {
+        {"filename=\"report; march.txt\"; size=10", u"report; march.txt"_s},
+        {"filename=\"a \\\"b\\\" c;.txt\"", u"a \"b\" c;.txt"_s},
+        {"filename=\"report;\r\n march.txt\"", u"report; march.txt"_s},
+        {"filename=\"=?utf-8?B?0J/RgNC40YXQvtC0OyDQr9C90LLQsNGA0YwudHh0?=\"",
+         u"Приход; Январь.txt"_s},
+        // Decoded only once it is cut out.
+        {"filename==?utf-8?Q?a=3Bb.txt?=", u"a;b.txt"_s},
+        {"filename=plain.txt; size=10", u"plain.txt"_s},
+        // A ";" left out.
+        {"size=10 filename=\"legacy.txt\"", u"legacy.txt"_s},
+        {"filename=\"unclosed; a.txt", u"unclosed; a.txt"_s},
+    };
+    for (const auto& [naming, name] : cases) {
+        ASSERT_EQ(Parse(Multipart(Part("Content-Disposition: attachment; " + naming, "data"))),
+                  State::Done)
+            << naming;
+        EXPECT_THAT(message.attachments, ElementsAre(u"\\In\\"_s + name)) << naming;
+    }
+}
+
+TEST_F(Mime, PartsOfOneNameAreNumberedInTheirOrder) {
+    std::string parts;
+    const char* names[] = {"data.txt", "data.txt", "DATA.TXT", "old.txt", "a.tar.gz",
+                           "a.tar.gz", ".profile", ".profile", "README",  "README"};
+    for (int number = 0; const char* name : names)
+        parts += Attachment(name, "7bit", std::to_string(number++));
+    ASSERT_EQ(Parse(Multipart(parts)), State::Done);
+
+    const QString stored[] = {
+        u"data.txt"_s,     u"data (2).txt"_s, u"DATA (3).TXT"_s, u"old.txt"_s, u"a.tar.gz"_s,
+        u"a.tar (2).gz"_s, u".profile"_s,     u".profile (2)"_s, u"README"_s,  u"README (2)"_s};
+    ASSERT_EQ(message.attachments.size(), std::ssize(stored));
+    for (size_t i = 0; i < std::size(stored); ++i) {
+        EXPECT_EQ(message.attachments[i], u"\\In\\"_s + stored[i]);
+        EXPECT_EQ(terminal.Read(message.attachments[i]), std::to_string(i));
+    }
+    EXPECT_EQ(platform::FindFiles(u"\\In\\*").size(), std::size(stored));
+}
+
+TEST_F(Mime, TextIsReadInItsCharsetAndAnUnknownOneAsBefore) {
     // The lines of both encodings end inside a character.
     const std::string mail =
         Multipart(Part("Content-Type: text/plain; charset=\"UTF-8\"\r\n"
@@ -229,10 +276,14 @@ TEST_F(Mime, TextInUtf8IsReadAsSuchAndAnyOtherAsBefore) {
                   Part("Content-Type: text/plain; charset=utf-8; format=flowed\r\n"
                        "Content-Transfer-Encoding: base64",
                        "0J/R\r\ngNC4\r\n0YXQvtC0") +
-                  Part("Content-Type: text/plain; charset=koi8-r", "\xCF\xF0"));
+                  Part("Content-Type: text/plain; charset=koi8-r", "\xF0\xD2\xC9") +
+                  Part("Content-Type: text/plain; charset=UTF-16LE\r\n"
+                       "Content-Transfer-Encoding: base64",
+                       "HwRABA0ACgA=") +
+                  Part("Content-Type: text/plain; charset=x-unknown", "\xCF\xF0"));
     for (const size_t pieceSize : {1, 7, 4096}) {
         ASSERT_EQ(Parse(mail, pieceSize), State::Done);
-        EXPECT_EQ(message.text, u"Приход\r\nПриходПр\r\n"_s);
+        EXPECT_EQ(message.text, u"Приход\r\nПриходПри\r\nПр\r\nПр\r\n"_s);
     }
     EXPECT_EQ(Parse("Content-Type: text/plain; charset=utf-8\r\n\r\nПриход\r\n.\r\n"), State::Done);
     EXPECT_EQ(message.text, u"Приход\r\n"_s);
