@@ -4,6 +4,8 @@
 
 #include <QColor>
 #include <QImage>
+#include <QPaintDevice>
+#include <QPainter>
 
 #include <span>
 #include <utility>
@@ -37,6 +39,28 @@ void LeaveOut(QImage& image, ColorKey key) {
     }
 }
 
+/// Only what lies inside the device and the painter's clip can be seen.
+QRect VisiblePart(const QPainter& painter, const QRect& target) {
+    const QPaintDevice& device = *painter.device();
+    QRect visible = target & painter.combinedTransform().inverted().mapRect(
+                                 QRect(0, 0, device.width(), device.height()));
+    if (painter.hasClipping())
+        visible &= painter.clipBoundingRect().toAlignedRect();
+    return visible;
+}
+
+void DrawRuns(QPainter& painter, QRect target, const CRunLengthImage& runs, ColorKey key) {
+    const QSize size = runs.GetSize();
+    // As QPainter::drawImage takes a negative size.
+    if (target.width() < 0)
+        target.setWidth(size.width());
+    if (target.height() < 0)
+        target.setHeight(size.height());
+    const QRect visible = VisiblePart(painter, target);
+    if (!visible.isEmpty())
+        painter.drawImage(visible.topLeft(), runs.Sample(target, visible, key));
+}
+
 } // namespace
 
 bool CPicture::Load(std::string_view bytes) {
@@ -48,13 +72,26 @@ bool CPicture::Load(std::string_view bytes) {
         decoded = LoadJpeg(bytes);
     if (!decoded)
         return false;
-    m_image = std::make_shared<const QImage>(std::move(decoded->image));
+    if (decoded->runs)
+        m_runs = std::move(decoded->runs);
+    else
+        m_image = std::make_shared<const QImage>(std::move(decoded->image));
     m_hasGreyLook = decoded->hasGreyLook;
     return true;
 }
 
 QSize CPicture::GetSize() const {
+    if (m_runs)
+        return m_runs->GetSize();
     return m_image ? m_image->size() : QSize(0, 0);
+}
+
+void CPicture::Draw(QPainter& painter, const QRect& target, ColorKey key, PictureLook look) const {
+    const bool isGrey = look == PictureLook::Grey;
+    if (m_runs && !isGrey)
+        DrawRuns(painter, target, *m_runs, key);
+    else if (const QImage* image = FindImage(key, isGrey))
+        painter.drawImage(target, *image);
 }
 
 const QImage* CPicture::FindImage(ColorKey key, bool isGrey) const {
