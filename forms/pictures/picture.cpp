@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QTransform>
 
 #include <span>
 #include <utility>
@@ -57,8 +58,22 @@ void DrawRuns(QPainter& painter, QRect target, const CRunLengthImage& runs, Colo
     if (target.height() < 0)
         target.setHeight(size.height());
     const QRect visible = VisiblePart(painter, target);
-    if (!visible.isEmpty())
-        painter.drawImage(visible.topLeft(), runs.Sample(target, visible, key));
+    if (visible.isEmpty())
+        return;
+    // Where the device has more pixels than the painter, as at a scale factor of 2, a plain
+    // picture is sampled at the device's; so is this one.
+    const QTransform toDevice = painter.deviceTransform();
+    const qreal scale = toDevice.type() <= QTransform::TxScale && toDevice.m11() > 0 &&
+                                toDevice.m11() == toDevice.m22()
+                            ? toDevice.m11()
+                            : 1;
+    const auto inPixels = [scale](const QRect& rect) {
+        return QRect(qRound(rect.x() * scale), qRound(rect.y() * scale),
+                     qRound(rect.width() * scale), qRound(rect.height() * scale));
+    };
+    QImage image = runs.Sample(inPixels(target), inPixels(visible), key);
+    image.setDevicePixelRatio(scale);
+    painter.drawImage(visible.topLeft(), image);
 }
 
 } // namespace

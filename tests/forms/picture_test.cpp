@@ -298,10 +298,13 @@ struct Placement {
     ColorKey key;
     QRect clip;
     QPoint shift;
+    /// The canvas's pixels to one of the painter's.
+    int pixelRatio = 1;
 };
 
 QImage DrawnOn(const CPicture& picture, const Placement& placement, QSize canvasSize = {64, 48}) {
-    QImage canvas(canvasSize, QImage::Format_RGB32);
+    QImage canvas(canvasSize * placement.pixelRatio, QImage::Format_RGB32);
+    canvas.setDevicePixelRatio(placement.pixelRatio);
     canvas.fill(qRgb(128, 128, 128));
     QPainter painter(&canvas);
     painter.translate(placement.shift);
@@ -367,10 +370,12 @@ TEST(Picture, ARunLengthPictureShowsItsExactPixelsAsItsPlainTwinDoes) {
             {{-10, -7, 70, 60}, {}, {10, 10, 20, 20}},
             {{3, 2, 50, 41}, key},
             {QRect({-3, -2}, size), key},
+            {{3, 2, 50, 41}, {}, {}, {}, 2},
+            {{1, 1, 7, 5}, key, {}, {}, 2},
         };
         for (const Placement& placement : placements) {
             SCOPED_TRACE(&placement - placements);
-            EXPECT_EQ(DrawnOn(packed, placement), DrawnOn(plain, placement));
+            EXPECT_TRUE(DrawnOn(packed, placement) == DrawnOn(plain, placement));
         }
     }
 }
