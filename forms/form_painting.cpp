@@ -38,8 +38,9 @@ void PaintText(QPainter& painter, const CComponent& component) {
                        disabled ? platform::SystemColor(COLOR_GRAYTEXT) : label.textStyle.color);
 }
 
-void DrawPicture(QPainter& painter, const CComponent& component, const QImage* image) {
-    if (!image)
+void DrawPicture(QPainter& painter, const CComponent& component, const CPicture& picture,
+                 PictureLook look) {
+    if (picture.IsEmpty() || (look == PictureLook::Grey && !picture.HasGreyLook()))
         return;
     const ComponentProperties& properties = component.Properties();
     PictureMode mode = PictureMode::Natural;
@@ -48,7 +49,8 @@ void DrawPicture(QPainter& painter, const CComponent& component, const QImage* i
     const QRect area = component.GetRect();
     painter.save();
     painter.setClipRect(area, Qt::IntersectClip);
-    painter.drawImage(PlacePicture(area, image->size(), mode, properties.centerOrSpin), *image);
+    picture.Draw(painter, PlacePicture(area, picture.GetSize(), mode, properties.centerOrSpin),
+                 component.GetColorKey(), look);
     painter.restore();
 }
 
@@ -62,19 +64,17 @@ void PaintPlaceholder(QPainter& painter, const QRect& area) {
 void PaintPicture(QPainter& painter, const CComponent& component,
                   const CPictureCollection& pictures) {
     const ComponentProperties& properties = component.Properties();
-    const ColorKey key = component.GetColorKey();
     const int source = properties.pictureSource;
     if (source == PICTURE_SOURCE_CONFIG) {
         if (const CPicture* picture = pictures.Get(properties.pictureId)) {
-            DrawPicture(painter, component,
-                        component.HasDisabledLook() ? picture->GetGreyImage(key)
-                                                    : picture->GetImage(key));
+            DrawPicture(painter, component, *picture,
+                        component.HasDisabledLook() ? PictureLook::Grey : PictureLook::Normal);
         }
     } else if (source == PICTURE_SOURCE_FILE || source == PICTURE_SOURCE_FIELD) {
         if (!component.GetFilePicture().IsEmpty())
-            DrawPicture(painter, component, component.GetFilePicture().GetImage(key));
+            DrawPicture(painter, component, component.GetFilePicture(), PictureLook::Normal);
         else if (const CPicture* fallback = pictures.Get(properties.fallbackPictureId))
-            DrawPicture(painter, component, fallback->GetImage(key));
+            DrawPicture(painter, component, *fallback, PictureLook::Normal);
         else
             PaintPlaceholder(painter, component.GetRect());
     }

@@ -119,11 +119,13 @@ void CButtonWnd::PaintContent(QPainter& painter, ColorRef textColor) const {
     TextPlacement caption;
     if (picture && !picture->IsEmpty()) {
         const ColorKey key = Component().GetColorKey();
-        const QImage* grey = IsEnabled() ? nullptr : picture->GetGreyImage(key);
+        // Without a grey look the button shows its picture as it is.
+        const bool isGrey = !IsEnabled() && picture->HasGreyLook();
         const CaptionedPicture layout =
             PlaceCaptionAndPicture(m_caption, font(), area, format, picture->GetSize(),
                                    SideOf(button.layoutKind), button.pictureGap);
-        painter.drawImage(layout.picture, grey ? *grey : *picture->GetImage(key));
+        picture->Draw(painter, layout.picture, key,
+                      isGrey ? PictureLook::Grey : PictureLook::Normal);
         caption = layout.caption;
     } else {
         caption = AlignWrappedText(m_caption, font(), area, format);

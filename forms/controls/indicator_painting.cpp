@@ -95,8 +95,8 @@ struct IndicatorPainter {
             DrawDot(rect, dotColor);
             return;
         }
-        painter.drawImage(PlacePicture(rect, picture->GetSize(), PictureMode::Fit, true),
-                          *picture->GetImage(MakeColorKey(transparentColor)));
+        picture->Draw(painter, PlacePicture(rect, picture->GetSize(), PictureMode::Fit, true),
+                      MakeColorKey(transparentColor));
     }
 
     QPainter& painter;

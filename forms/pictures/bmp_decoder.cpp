@@ -1,12 +1,8 @@
 #include "base/byte_reader.h"
-#include "base/byte_writer.h"
 #include "forms/pictures/decoders.h"
 
-#include <QBuffer>
-#include <QImageReader>
-
-#include <array>
 #include <bit>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -99,21 +95,6 @@ std::optional<Bitmap> ReadBitmap(std::string_view bytes) {
     return bitmap;
 }
 
-/// A file with nothing in it but what has been checked. The short header also has no alpha.
-std::string Rebuild(const Bitmap& bitmap) {
-    const auto pixelsOffset =
-        static_cast<uint32_t>(kFileHeaderSize + kInfoHeaderSize + bitmap.colors.size());
-    const auto pixelsSize = static_cast<uint32_t>(bitmap.pixels.size());
-    CByteWriter file;
-    file.WriteBytes("BM").Write<uint32_t>(pixelsOffset + pixelsSize).Write<uint32_t>(0);
-    file.Write<uint32_t>(pixelsOffset).Write<uint32_t>(kInfoHeaderSize);
-    file.Write<int32_t>(bitmap.width).Write<int32_t>(bitmap.height);
-    file.Write<uint16_t>(1).Write<uint16_t>(bitmap.bitCount);
-    file.Write<uint32_t>(static_cast<uint32_t>(bitmap.compression)).Write<uint32_t>(pixelsSize);
-    file.WriteBytes(std::string(kFileHeaderSize + kInfoHeaderSize - file.Size(), '\0'));
-    return file.WriteBytes(bitmap.colors).WriteBytes(bitmap.pixels).Take();
-}
-
 /// One colour of a pixel that is a 16- or 32-bit word.
 class CChannel {
 public:
@@ -159,7 +140,7 @@ Channels ChannelsOf(const Bitmap& bitmap) {
     return {CChannel(0xFF0000), CChannel(0xFF00), CChannel(0xFF)};
 }
 
-using Palette = std::array<QRgb, 256>;
+using Palette = CRunLengthImage::Palette;
 
 Palette PaletteOf(const Bitmap& bitmap) {
     Palette palette{};
@@ -220,29 +201,27 @@ QImage DecodePlain(const Bitmap& bitmap) {
     return image;
 }
 
-/// Runs may skip pixels. Qt reads into an image that fits, but does not clear a new one.
-QImage DecodePacked(const Bitmap& bitmap) {
-    QImage image(bitmap.width, bitmap.height, QImage::Format_Indexed8);
-    image.fill(0U);
-    QBuffer file;
-    file.setData(QByteArray::fromStdString(Rebuild(bitmap)));
-    if (!QImageReader(&file, "BMP").read(&image))
-        return {};
-    image.convertTo(QImage::Format_RGB32);
-    return image;
-}
-
 } // namespace
 
 std::optional<DecodedPicture> LoadBmp(std::string_view bytes) {
     const std::optional<Bitmap> bitmap = ReadBitmap(bytes);
     if (!bitmap)
         return std::nullopt;
-    QImage image = bitmap->IsPacked() ? DecodePacked(*bitmap) : DecodePlain(*bitmap);
+    if (bitmap->IsPacked()) {
+        std::optional<CRunLengthImage> runs =
+            CRunLengthImage::Make({bitmap->width, bitmap->height}, bitmap->bitCount,
+                                  PaletteOf(*bitmap), std::string(bitmap->pixels));
+        if (!runs)
+            return std::nullopt;
+        return DecodedPicture{.runs = std::make_shared<const CRunLengthImage>(std::move(*runs)),
+                              .hasGreyLook = false};
+    }
+    QImage image = DecodePlain(*bitmap);
     if (image.isNull())
         return std::nullopt;
-    return DecodedPicture{std::move(image),
-                          bitmap->compression == Compression::None && bitmap->bitCount != 16};
+    return DecodedPicture{.image = std::move(image),
+                          .hasGreyLook =
+                              bitmap->compression == Compression::None && bitmap->bitCount != 16};
 }
 
 } // namespace ks

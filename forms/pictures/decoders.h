@@ -1,19 +1,24 @@
 #pragma once
 
+#include "forms/pictures/run_length_image.h"
+
 #include <QImage>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string_view>
 
 namespace ks {
 
-/// A few compressed bytes can claim any size; a picture with more pixels than this is refused.
+/// A picture with more pixels than this is refused. Those of a run-length bitmap are never all
+/// made at once, but its size must stay a sane one to draw by.
 inline constexpr int64_t kMaxPicturePixels = 25'000'000;
 
 struct DecodedPicture {
-    /// Format_RGB32.
+    /// Format_RGB32; null for a run-length bitmap, which is kept in `runs`.
     QImage image;
+    std::shared_ptr<const CRunLengthImage> runs;
     bool hasGreyLook = true;
 };
 

@@ -65,6 +65,10 @@ public:
             if (jpeg_read_scanlines(&m_decoder, &row, 1) != 1)
                 return false;
         }
+        // What follows the pixels may still be fatal, such as a second frame header. Should the
+        // data end before the end marker, the library suspends here instead: the pixels are all
+        // in by then, so they are kept.
+        (void)jpeg_finish_decompress(&m_decoder);
         return !image.isNull();
     }
 

@@ -11,8 +11,12 @@
 #include <utility>
 
 class QImage;
+class QPainter;
+class QRect;
 
 namespace ks {
+
+class CRunLengthImage;
 
 /// The colour that is left out when a picture is drawn; empty for none.
 using ColorKey = std::optional<ColorRef>;
@@ -22,6 +26,12 @@ using ColorKey = std::optional<ColorRef>;
     return color <= Rgb(255, 255, 255) ? ColorKey(color) : std::nullopt;
 }
 
+enum class PictureLook {
+    Normal,
+    /// The disabled look.
+    Grey,
+};
+
 /// A decoded BMP or JPEG picture. Loading needs no GUI. UI thread only.
 class CPicture {
 public:
@@ -30,18 +40,23 @@ public:
     bool Load(std::string_view bytes);
     void Clear() { *this = {}; }
 
-    [[nodiscard]] bool IsEmpty() const { return !m_image; }
+    [[nodiscard]] bool IsEmpty() const { return !m_image && !m_runs; }
     [[nodiscard]] QSize GetSize() const;
 
-    /// Made on first use and kept. Null for an empty picture.
-    [[nodiscard]] const QImage* GetImage(ColorKey key) const { return FindImage(key, false); }
-    /// The disabled look. Null also for 16-bit and compressed bitmaps, which have none.
-    [[nodiscard]] const QImage* GetGreyImage(ColorKey key) const { return FindImage(key, true); }
+    /// False also for 16-bit and compressed bitmaps, which have no grey look.
+    [[nodiscard]] bool HasGreyLook() const { return m_hasGreyLook; }
+
+    /// Stretched over `target`, with the key colour left out, as QPainter::drawImage draws. Draws
+    /// nothing for an empty picture or a look that it lacks. A look is made on first use and kept;
+    /// a run-length bitmap is decoded anew each time, and only where the painter can draw.
+    void Draw(QPainter& painter, const QRect& target, ColorKey key,
+              PictureLook look = PictureLook::Normal) const;
 
 private:
     [[nodiscard]] const QImage* FindImage(ColorKey key, bool isGrey) const;
 
     std::shared_ptr<const QImage> m_image;
+    std::shared_ptr<const CRunLengthImage> m_runs;
     bool m_hasGreyLook = false;
     /// By the arguments of FindImage.
     mutable std::map<std::pair<ColorKey, bool>, std::shared_ptr<const QImage>> m_looks;

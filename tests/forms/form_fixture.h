@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/byte_writer.h"
 #include "forms/controls/control.h"
 #include "forms/form_wnd.h"
 #include "tests/forms/fake_form_host.h"
@@ -53,6 +54,43 @@ inline std::string SolidBmp(QSize size, ColorRef color) {
     QImage image(size, QImage::Format_RGB32);
     image.fill(platform::ToQColor(color));
     return ToBmp(image);
+}
+
+/// A palette of 2^bitCount entries, black beyond `colors`.
+inline std::string PaletteOf(int bitCount, const std::vector<ColorRef>& colors) {
+    CByteWriter palette;
+    for (size_t i = 0; i < (size_t{1} << bitCount); ++i) {
+        const ColorRef color = i < colors.size() ? colors[i] : kBlack;
+        palette.Write<uint32_t>((color & 0xFF) << 16 | (color & 0xFF00) | (color >> 16 & 0xFF));
+    }
+    return palette.Take();
+}
+
+/// A bitmap of 8 or 4 bits a pixel whose pixels are the instructions `runs`.
+inline std::string RunLengthBmp(QSize size, int bitCount, const std::vector<ColorRef>& colors,
+                                std::string_view runs) {
+    const std::string palette = PaletteOf(bitCount, colors);
+    const auto offset = static_cast<uint32_t>(54 + palette.size());
+    CByteWriter file;
+    file.WriteBytes("BM").Write<uint32_t>(offset + runs.size()).Write<uint32_t>(0);
+    file.Write<uint32_t>(offset).Write<uint32_t>(40).Write<int32_t>(size.width());
+    file.Write<int32_t>(size.height()).Write<uint16_t>(1).Write<uint16_t>(bitCount);
+    file.Write<uint32_t>(bitCount == 8 ? 1 : 2).Write<uint32_t>(runs.size());
+    file.WriteBytes(std::string(16, '\0'));
+    return file.WriteBytes(palette).WriteBytes(runs).Take();
+}
+
+/// 4999 x 5000 pixels in 1,248 bytes: four red ones at the bottom left, nine blue ones at the top
+/// left and nine green ones at the top right; the rest are white.
+inline std::string HugeRunLengthBmp() {
+    std::string runs = Hex("04 01 00 00"); // Then the second row from the bottom.
+    for (int i = 0; i < 19; ++i)
+        runs += Hex("00 02 00 FF");
+    runs += Hex("00 02 00 99  09 02"); // The top row.
+    for (int i = 0; i < 19; ++i)
+        runs += Hex("00 02 FF 00");
+    runs += Hex("00 02 88 00  09 03  00 01");
+    return RunLengthBmp({4999, 5000}, 8, {kWhite, kRed, kBlue, kGreen}, runs);
 }
 
 /// One form in a fake view, driven by keys and taps as a user's would arrive.

@@ -2,6 +2,9 @@
 #include "forms/pictures/picture.h"
 #include "tests/forms/form_fixture.h"
 
+#include <QPainter>
+
+#include <fstream>
 #include <iterator>
 #include <random>
 #include <sstream>
@@ -22,6 +25,26 @@ std::string Convert(const std::string& arguments, std::string_view input = {}) {
 /// The odd width leaves padding in every row.
 std::string Sample(const std::string& options) {
     return Convert("rose: -resize 21x13! " + options);
+}
+
+/// As it is drawn over a transparent canvas of `size`, by default its own.
+QImage Drawn(const CPicture& picture, ColorKey key = {}, PictureLook look = PictureLook::Normal,
+             QSize size = {}) {
+    QImage canvas(size.isValid() ? size : picture.GetSize(), QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(0U);
+    QPainter painter(&canvas);
+    picture.Draw(painter, canvas.rect(), key, look);
+    return canvas;
+}
+
+bool IsOpaque(const QImage& image) {
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(image.pixel(x, y)) != 255)
+                return false;
+        }
+    }
+    return true;
 }
 
 std::string RgbBytes(const QImage& image) {
@@ -78,10 +101,10 @@ TEST(Picture, DecodesAsImageMagickDoesWhateverFollowsIt) {
         CPicture picture;
         ASSERT_TRUE(picture.Load(std::string_view(archive).substr(4)));
         EXPECT_EQ(picture.GetSize(), QSize(21, 13));
-        EXPECT_FALSE(picture.GetImage({})->hasAlphaChannel());
-        EXPECT_TRUE(RgbBytes(*picture.GetImage({})) ==
-                    Convert("- -alpha off -depth 8 rgb:-", file));
-        EXPECT_EQ(picture.GetGreyImage({}) != nullptr, hasGreyLook);
+        const QImage drawn = Drawn(picture);
+        EXPECT_TRUE(IsOpaque(drawn));
+        EXPECT_TRUE(RgbBytes(drawn) == Convert("- -alpha off -depth 8 rgb:-", file));
+        EXPECT_EQ(picture.HasGreyLook(), hasGreyLook);
     }
 }
 
@@ -99,7 +122,9 @@ TEST(Picture, CutFilesFailAndDamagedOnesDoNoHarm) {
             std::string damaged = file;
             damaged[random() % std::min<size_t>(file.size(), 200)] = static_cast<char>(random());
             const bool loaded = picture.Load(damaged);
-            EXPECT_EQ(loaded, picture.GetImage(kRed) != nullptr);
+            EXPECT_EQ(loaded, !picture.IsEmpty());
+            // Stretched, so that claims of any size are drawn whole.
+            (void)Drawn(picture, kRed, PictureLook::Normal, {16, 16});
         }
     }
 }
@@ -143,14 +168,13 @@ TEST(Picture, TheSmallestPicturesNeedTheirPaddingAndNoMore) {
     EXPECT_FALSE(picture.Load(unsized.substr(0, kHeaders + 23)));
 
     ASSERT_TRUE(picture.Load(Convert("-size 1x1 xc:white jpeg:-")));
-    EXPECT_EQ(RgbBytes(*picture.GetImage({})), "\xFF\xFF\xFF");
-    EXPECT_EQ(picture.GetImage({})->sizeInBytes(), 4);
+    EXPECT_EQ(picture.GetSize(), QSize(1, 1));
+    EXPECT_EQ(RgbBytes(Drawn(picture)), "\xFF\xFF\xFF");
 
     ASSERT_TRUE(
         picture.Load(Convert("-size 3x2 xc:red -define bmp:subtype=RGB565 -type truecolor bmp:-")));
-    EXPECT_EQ(picture.GetImage({})->pixelColor(2, 1).red(), 255);
-    EXPECT_EQ(picture.GetImage({})->pixelColor(2, 1).blue(), 0);
-    EXPECT_FALSE(picture.GetGreyImage({}));
+    EXPECT_EQ(ColorAt(Drawn(picture), {2, 1}), kRed);
+    EXPECT_FALSE(picture.HasGreyLook());
 }
 
 /// Bottom-up, with a 40-byte header followed by `colors`: a palette, or the masks of red, green
@@ -214,7 +238,7 @@ TEST(Picture, NarrowChannelsSpreadOverAByteAndWideOnesKeepTheirTop) {
     for (const auto& [file, pixels] : cases) {
         CPicture picture;
         ASSERT_TRUE(picture.Load(file)) << &file - &cases[0].file;
-        EXPECT_EQ(Pixels(*picture.GetImage({})), pixels) << &file - &cases[0].file;
+        EXPECT_EQ(Pixels(Drawn(picture)), pixels) << &file - &cases[0].file;
     }
 }
 
@@ -227,11 +251,13 @@ TEST(Picture, AFourColourPictureDrawsAndTurnsGrey) {
     const QRgb red = qRgb(255, 0, 0);
     const QRgb green = qRgb(0, 255, 0);
     const QRgb white = qRgb(255, 255, 255);
-    EXPECT_EQ(Pixels(*picture.GetImage({})),
+    EXPECT_EQ(Pixels(Drawn(picture)),
               std::vector({black, red, green, white, red, white, green, red, black, green}));
-    ASSERT_TRUE(picture.GetGreyImage(kWhite));
-    EXPECT_EQ(Pixels(*picture.GetGreyImage(kWhite)).at(1), qRgb(76, 76, 76));
-    EXPECT_EQ(Pixels(*picture.GetGreyImage(kWhite)).at(2), qRgb(149, 149, 149));
+    ASSERT_TRUE(picture.HasGreyLook());
+    const std::vector<QRgb> grey = Pixels(Drawn(picture, kWhite, PictureLook::Grey));
+    EXPECT_EQ(grey.at(1), qRgb(76, 76, 76));
+    EXPECT_EQ(grey.at(2), qRgb(149, 149, 149));
+    EXPECT_EQ(qAlpha(grey.at(3)), 0);
 }
 
 TEST(Picture, PixelsThatARunLengthFileSkipsHaveTheFirstColour) {
@@ -242,11 +268,11 @@ TEST(Picture, PixelsThatARunLengthFileSkipsHaveTheFirstColour) {
                                  "00 00 FF 00 FF 00 00 00 02 11 00 01");
     CPicture picture;
     ASSERT_TRUE(picture.Load(file));
-    EXPECT_EQ(BoundsOf(*picture.GetImage({}), kBlue), QRect(0, 1, 2, 1));
-    EXPECT_EQ(BoundsOf(*picture.GetImage({}), kRed), QRect(0, 0, 4, 2));
+    EXPECT_EQ(BoundsOf(Drawn(picture), kBlue), QRect(0, 1, 2, 1));
+    EXPECT_EQ(BoundsOf(Drawn(picture), kRed), QRect(0, 0, 4, 2));
 }
 
-TEST(Picture, EachLookIsMadeOnceAndLeavesTheKeyColourOut) {
+TEST(Picture, EachLookLeavesTheKeyColourOut) {
     QImage source(2, 1, QImage::Format_RGB32);
     source.setPixel(0, 0, qRgb(255, 0, 0));
     source.setPixel(1, 0, qRgb(255, 0, 255));
@@ -254,15 +280,208 @@ TEST(Picture, EachLookIsMadeOnceAndLeavesTheKeyColourOut) {
     ASSERT_TRUE(pictures.Add(5).Load(ToBmp(source)));
     const CPicture& picture = *pictures.Get(5);
 
-    const QImage* keyed = picture.GetGreyImage(kMagenta);
-    EXPECT_EQ(keyed->pixel(0, 0), qRgb(76, 76, 76));
-    EXPECT_EQ(qAlpha(keyed->pixel(1, 0)), 0);
-    EXPECT_EQ(picture.GetGreyImage({})->pixel(1, 0), qRgb(105, 105, 105));
-    EXPECT_EQ(*picture.GetImage(MakeColorKey(0xFF000000 | kMagenta)), source);
-    EXPECT_EQ(picture.GetGreyImage(kMagenta), keyed);
+    const QImage keyed = Drawn(picture, kMagenta, PictureLook::Grey);
+    EXPECT_EQ(keyed.pixel(0, 0), qRgb(76, 76, 76));
+    EXPECT_EQ(qAlpha(keyed.pixel(1, 0)), 0);
+    EXPECT_EQ(Drawn(picture, {}, PictureLook::Grey).pixel(1, 0), qRgb(105, 105, 105));
+    EXPECT_EQ(Drawn(picture, MakeColorKey(0xFF000000 | kMagenta)).convertToFormat(source.format()),
+              source);
+    EXPECT_EQ(Drawn(picture, kMagenta, PictureLook::Grey), keyed);
 
     EXPECT_TRUE(pictures.Add(5).IsEmpty());
     EXPECT_FALSE(pictures.Get(6));
+}
+
+/// Where and how a picture is drawn on a grey canvas.
+struct Placement {
+    QRect target;
+    ColorKey key;
+    QRect clip;
+    QPoint shift;
+    /// The canvas's pixels to one of the painter's.
+    int pixelRatio = 1;
+};
+
+QImage DrawnOn(const CPicture& picture, const Placement& placement, QSize canvasSize = {64, 48}) {
+    QImage canvas(canvasSize * placement.pixelRatio, QImage::Format_RGB32);
+    canvas.setDevicePixelRatio(placement.pixelRatio);
+    canvas.fill(qRgb(128, 128, 128));
+    QPainter painter(&canvas);
+    painter.translate(placement.shift);
+    if (!placement.clip.isNull())
+        painter.setClipRect(placement.clip);
+    picture.Draw(painter, placement.target, placement.key);
+    return canvas;
+}
+
+TEST(Picture, ARunLengthPictureShowsItsExactPixelsAsItsPlainTwinDoes) {
+    const std::string palette4 = PaletteOf(4, {kBlack, kRed, kGreen, kBlue, kWhite});
+    const std::string palette8 = PaletteOf(8, {kBlack, kRed, kGreen, kBlue, kWhite});
+    const QRgb black = qRgb(0, 0, 0);
+    const QRgb red = qRgb(255, 0, 0);
+    const QRgb green = qRgb(0, 255, 0);
+    const QRgb blue = qRgb(0, 0, 255);
+    const QRgb white = qRgb(255, 255, 255);
+    const struct {
+        std::string packed, plain;
+        /// Top row first; none to leave it to the twin alone.
+        std::vector<QRgb> pixels;
+    } twins[] = {
+        // Bottom up: a repeated pair, then a literal run of five with its padding; a jump within
+        // the row; a run that overflows the row's end, then the end of the picture.
+        {RunLengthBmp({7, 3}, 4, {kBlack, kRed, kGreen, kBlue, kWhite},
+                      Hex("02 12 00 05 34 34 30 00 00 00  00 02 03 00 02 44 00 00  09 31 00 01")),
+         HandBuilt(7, 4, 0, palette4, {Hex("31 31 31 30"), Hex("00 04 40"), Hex("12 34 34 30")}),
+         {blue,  red,   blue,  red, blue,  red,  blue,  black, black, black, white,
+          white, black, black, red, green, blue, white, blue,  white, blue}},
+        // A literal run of three with its padding; a jump up a row; an overflowing run, and the
+        // data ends without the end of the picture.
+        {RunLengthBmp({5, 3}, 8, {kBlack, kRed, kGreen, kBlue, kWhite},
+                      Hex("00 03 01 02 03 00 02 04 00 00  01 02 00 02 02 01 03 01")),
+         HandBuilt(5, 8, 0, palette8, {Hex("00 00 00 01 01"), Hex("02"), Hex("01 02 03 04 04")}),
+         {black, black, black, red, red, green, black, black, black, black, red, green, blue, white,
+          white}},
+        {Sample("-colors 200 -compress rle bmp3:-"),
+         Sample("-colors 200 -compress none bmp3:-"),
+         {}},
+    };
+    for (const auto& [packedFile, plainFile, pixels] : twins) {
+        SCOPED_TRACE(&packedFile - &twins[0].packed);
+        ASSERT_EQ(packedFile.at(kCompression), packedFile.at(kBitCount) == 8 ? 1 : 2);
+        CPicture packed;
+        CPicture plain;
+        ASSERT_TRUE(packed.Load(packedFile));
+        ASSERT_TRUE(plain.Load(plainFile));
+        ASSERT_EQ(packed.GetSize(), plain.GetSize());
+        if (!pixels.empty()) {
+            EXPECT_EQ(Pixels(Drawn(packed)), pixels);
+        }
+        EXPECT_FALSE(packed.HasGreyLook());
+
+        const QSize size = plain.GetSize();
+        const ColorKey key = ColorAt(Drawn(plain), {size.width() / 2, size.height() / 2});
+        const Placement placements[] = {
+            {QRect({5, 7}, size)},
+            {QRect({-3, -2}, size)},
+            {{3, 2, 50, 41}},
+            {{1, 1, 4, 2}},
+            {{0, 0, 61, 5}},
+            {{2, 3, 37, 29}, {}, {}, {3, 4}},
+            {{-10, -7, 70, 60}, {}, {10, 10, 20, 20}},
+            {{3, 2, 50, 41}, key},
+            {QRect({-3, -2}, size), key},
+            {{3, 2, 50, 41}, {}, {}, {}, 2},
+            {{1, 1, 7, 5}, key, {}, {}, 2},
+        };
+        for (const Placement& placement : placements) {
+            SCOPED_TRACE(&placement - placements);
+            EXPECT_TRUE(DrawnOn(packed, placement) == DrawnOn(plain, placement));
+        }
+    }
+}
+
+/// The most this process has ever held in memory.
+int64_t PeakResidentKb() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("VmHWM:"))
+            return std::stoll(line.substr(line.find_first_of("0123456789")));
+    }
+    ADD_FAILURE() << "no VmHWM";
+    return 0;
+}
+
+TEST(Picture, ARunLengthPictureThatClaimsAHugeSizeCostsOnlyWhatIsDrawn) {
+    const int64_t before = PeakResidentKb();
+    CPicture picture;
+    ASSERT_TRUE(picture.Load(HugeRunLengthBmp()));
+    const QSize size = picture.GetSize();
+    ASSERT_EQ(size, QSize(4999, 5000));
+    const QSize screen(240, 320);
+
+    const QImage bottomLeft = DrawnOn(picture, {QRect({0, 320 - 5000}, size)}, screen);
+    EXPECT_EQ(BoundsOf(bottomLeft, kRed), QRect(0, 319, 4, 1));
+    EXPECT_EQ(BoundsOf(bottomLeft, kWhite), QRect({0, 0}, screen));
+    EXPECT_EQ(BoundsOf(DrawnOn(picture, {QRect({0, 0}, size)}, screen), kBlue), QRect(0, 0, 9, 1));
+    const QImage topRight = DrawnOn(picture, {QRect({240 - 4999, 0}, size), kWhite}, screen);
+    EXPECT_EQ(BoundsOf(topRight, kGreen), QRect(231, 0, 9, 1));
+    EXPECT_EQ(ColorAt(topRight, {100, 100}), Rgb(128, 128, 128));
+    const QImage stretched = DrawnOn(picture, {QRect({0, 0}, screen)}, screen);
+    EXPECT_EQ(BoundsOf(stretched, kWhite), QRect({0, 0}, screen));
+
+    // Its pixels alone would take 25 MB, and 100 MB in colour.
+    EXPECT_LT(PeakResidentKb() - before, 16 * 1024);
+}
+
+/// A baseline JPEG with a copy of its frame header just before its end marker.
+std::string WithSecondFrame(std::string jpeg) {
+    const size_t frame = jpeg.find("\xFF\xC0", 2);
+    EXPECT_NE(frame, std::string::npos);
+    EXPECT_TRUE(jpeg.ends_with("\xFF\xD9"));
+    const size_t length =
+        2 + (size_t{uint8_t(jpeg.at(frame + 2))} << 8 | uint8_t(jpeg.at(frame + 3)));
+    return jpeg.insert(jpeg.size() - 2, jpeg.substr(frame, length));
+}
+
+TEST(Picture, AJpegFailsOnAFatalMarkerAfterItsPixelsButNotOnAHarmlessOne) {
+    const std::string good = Sample("jpeg:-");
+    CPicture picture;
+    ASSERT_TRUE(picture.Load(good));
+    const std::string pixels = RgbBytes(Drawn(picture));
+    EXPECT_FALSE(picture.Load(WithSecondFrame(good)));
+    EXPECT_TRUE(picture.IsEmpty());
+
+    // A comment after the pixels, with the end marker or without it.
+    const std::string comment = Hex("FF FE 00 04 6F 6B");
+    const std::string body = good.substr(0, good.size() - 2);
+    for (const std::string& file : {body + comment + Hex("FF D9"), body + comment}) {
+        ASSERT_TRUE(picture.Load(file)) << file.size();
+        EXPECT_EQ(RgbBytes(Drawn(picture)), pixels);
+    }
+}
+
+class PictureForm : public FormTest {
+protected:
+    /// A picture component that shows the file `path`.
+    ComponentProperties& AddFilePicture(const QString& path, const std::string& file) {
+        ComponentProperties& picture = Add(ComponentType::Picture, {20, 40, 100, 60});
+        picture.pictureSource = PICTURE_SOURCE_FILE;
+        picture.pictureFile = path;
+        host.files[path] = file;
+        return picture;
+    }
+};
+
+TEST_F(PictureForm, AJpegWithASecondFrameShowsTheNoticeAndItsGoodTwinShows) {
+    // Pure black and white survive the compression.
+    const std::string good = Convert("-size 100x60 xc:white jpeg:-");
+    AddFilePicture(u"\\good.jpg"_s, good);
+    host.files[u"\\broken.jpg"_s] = WithSecondFrame(good);
+    Open();
+    EXPECT_EQ(BoundsOf(Screen(), kWhite), QRect(20, 40, 100, 60));
+
+    Component(0).SetPictureFile(u"\\broken.jpg"_s);
+    const QImage screen = Screen();
+    EXPECT_TRUE(BoundsOf(screen, kWhite).isNull());
+    EXPECT_EQ(BoundsOf(screen.copy(0, 20, 240, 300), kBlack), QRect(20, 20, 100, 60));
+}
+
+TEST_F(PictureForm, AHugeRunLengthFileShowsWhatItHoldsWhereTheComponentIs) {
+    ComponentProperties& picture = AddFilePicture(u"\\huge.bmp"_s, HugeRunLengthBmp());
+    picture.centerOrSpin = false;
+    Open();
+    EXPECT_EQ(BoundsOf(Screen(), kBlue), QRect(20, 40, 9, 1));
+    EXPECT_EQ(BoundsOf(Screen(), kWhite), QRect(20, 40, 100, 60));
+
+    // Its middle, and then all of it in the component's size.
+    for (const bool scale : {false, true}) {
+        picture.centerOrSpin = true;
+        picture.scalePicture = scale;
+        picture.keepProportions = false;
+        const QImage screen = Screen();
+        EXPECT_TRUE(BoundsOf(screen, kBlue).isNull()) << scale;
+        EXPECT_EQ(BoundsOf(screen, kWhite), QRect(20, 40, 100, 60)) << scale;
+    }
 }
 
 } // namespace
