@@ -50,13 +50,9 @@ public:
     }
 
     int Run() {
-        show();
-        m_dialog.show();
-        if (isWindow())
-            activateWindow();
-        m_dialog.setFocus();
-        m_dialog.focusNextPrevChild(true);
-        m_dialog.OnInitDialog();
+        m_dialog.OnPrepareDialog();
+        if (!m_result)
+            Present();
         if (!m_result)
             m_loop.exec();
         End(IDCANCEL);
@@ -93,6 +89,16 @@ protected:
     bool focusNextPrevChild(bool /*next*/) override { return true; }
 
 private:
+    void Present() {
+        show();
+        m_dialog.show();
+        if (isWindow())
+            activateWindow();
+        m_dialog.setFocus();
+        m_dialog.focusNextPrevChild(true);
+        m_dialog.OnInitDialog();
+    }
+
     CDialog& m_dialog;
     QPointer<QWidget> m_previousFocus;
     QEventLoop m_loop;

@@ -96,8 +96,11 @@ protected:
     virtual void OnCommand(int /*id*/) {}
     /// Sees a key before the dialog and its controls do; true consumes it.
     virtual bool OnKeyDown(int /*virtualKey*/) { return false; }
-    /// At the start of each modal run, before the dialog is painted. It may hide the dialog, and
-    /// later show it again: the run goes on.
+    /// At the start of each modal run, before anything of it is shown. The dialog already takes
+    /// all input, but none is delivered here. One that ends here is never seen.
+    virtual void OnPrepareDialog() {}
+    /// At the start of each modal run, once the dialog is shown and before it is painted. It may
+    /// hide the dialog, and later show it again: the run goes on.
     virtual void OnInitDialog() {}
 
     /// For controls that no table can list; `rect` is in the pixels of this screen.
