@@ -2,6 +2,7 @@
 
 #include "platform/clock.h"
 #include "platform/messages.h"
+#include "platform/ui/text_format.h"
 #include "shell/dialogs/control_table.h"
 
 #include <QString>
@@ -116,6 +117,8 @@ protected:
     void hideEvent(QHideEvent* event) override;
     bool focusNextPrevChild(bool next) override;
     virtual void PaintCaption(QPainter& painter, const QRect& band);
+    /// A caption shows "&" as it is, and one too long for its band ends in an ellipsis.
+    static constexpr uint32_t kCaptionFormat = DT_NOPREFIX | DT_END_ELLIPSIS;
 
 private:
     class CModalRun;
