@@ -222,6 +222,23 @@ TEST_F(CommunicationScreens, BuiltInPrinterPrintsThroughTheAdapter) {
     EXPECT_EQ(Answer(), "Связь с принтером не установлена");
 }
 
+TEST_F(CommunicationScreens, PrinterThatTheTerminalCannotReachIsNotTried) {
+    device.emplace().linkKinds = {};
+    device->Install();
+    settings.printer.name = "Офис";
+    settings.printer.addr = "0011223344AA";
+    Open({"Принтер", "Тест"});
+    EXPECT_EQ(Answer(), "Невозможно инициализировать принтер");
+    EXPECT_FALSE(OpenBox());
+    EXPECT_LT(clock.Slept(), 4s) << "No label went out that could be printing";
+    EXPECT_EQ(Focused(), FindButton("Тест"));
+
+    settings.printer.addr = "TCP:127.0.0.1:" + QString::number(ClosedPort());
+    Quit();
+    Open({"Принтер", "Тест"});
+    EXPECT_EQ(Answer(), "Не удалось под-ся к серверу") << "A network printer needs no radio";
+}
+
 TEST_F(CommunicationScreens, PrinterPropertiesKnowTwoWaysToWait) {
     settings.printer.waitType = 2;
     Open({"Принтер", "Настройки...", "Запрос повт. печати"});
@@ -270,7 +287,7 @@ TEST(TestPage, WaitsForASlowPrinterAndReportsOneThatFails) {
               "Отказано в передаче данных в принтер. Повторите попытку позже.");
     EXPECT_EQ(clock.Slept(), Milliseconds(8000)) << "The start of a label may be printing";
     SlowPrinter jammed(PrinterKind::BuiltIn, 0);
-    EXPECT_EQ(PrintTestPage(jammed), "Связь с принтером утеряна");
+    EXPECT_EQ(PrintTestPage(jammed), "Ошибка при печати") << "The text of the failing call";
     EXPECT_EQ(clock.Slept(), Milliseconds(8000));
 }
 
