@@ -5,6 +5,7 @@
 #include "comm/devices/printer_output.h"
 #include "platform/clock.h"
 #include "platform/literals.h"
+#include "shell/dialogs/dialog.h"
 
 #include <string_view>
 
@@ -73,9 +74,13 @@ std::optional<QString> SendLabel(CPrinterOutput& printer) {
 } // namespace
 
 std::optional<QString> PrintTestPage(CPrinterOutput& printer) {
+    const bool isBuiltIn = printer.GetKind() == PrinterKind::BuiltIn;
+    // A port printer may take seconds to connect and to take the label.
+    std::optional<CWaitCursor> waiting;
+    if (!isBuiltIn)
+        waiting.emplace();
     if (const Result result = printer.Open())
         return FailureText(result);
-    const bool isBuiltIn = printer.GetKind() == PrinterKind::BuiltIn;
     std::optional<QString> failure =
         isBuiltIn ? FailureText(PrintSamples(printer)) : SendLabel(printer);
     printer.Close();

@@ -13,6 +13,9 @@
 #include "shell/screens/printer/test_page.h"
 #include "tests/shell/screens/settings_fixture.h"
 
+#include <QApplication>
+#include <QCursor>
+
 namespace ks::test {
 namespace {
 
@@ -260,6 +263,8 @@ public:
     Result Open() override { return RESULT_OK; }
     void Close() override {}
     size_t Write(std::string_view bytes) override {
+        const QCursor* cursor = QApplication::overrideCursor();
+        waitCursorShown = cursor && cursor->shape() == Qt::WaitCursor;
         received += bytes.substr(0, m_bytesPerWrite);
         return std::min(bytes.size(), m_bytesPerWrite);
     }
@@ -269,6 +274,7 @@ public:
     Result PrintBarcode(int, uint8_t, const QString&, int, int) override { return RESULT_OK; }
 
     std::string received;
+    bool waitCursorShown = false;
 
 private:
     PrinterKind m_kind;
@@ -276,10 +282,13 @@ private:
 };
 
 TEST(TestPage, WaitsForASlowPrinterAndReportsOneThatFails) {
+    NeedApplication();
     const TestClock clock;
     SlowPrinter slow(PrinterKind::Port, 10);
     EXPECT_EQ(PrintTestPage(slow), std::nullopt);
     EXPECT_EQ(slow.received, kLabel);
+    EXPECT_TRUE(slow.waitCursorShown);
+    EXPECT_FALSE(QApplication::overrideCursor());
     EXPECT_EQ(clock.Slept(), Milliseconds(4000)) << "The time to print";
 
     SlowPrinter stuck(PrinterKind::Port, 0);
