@@ -1,6 +1,8 @@
 #include "comm/devices/printer_output.h"
 
+#include "base/settings/settings.h"
 #include "base/system_library.h"
+#include "comm/exchange/bluetooth_manager.h"
 #include "comm/exchange/channel.h"
 #include "platform/files.h"
 
@@ -118,6 +120,14 @@ std::unique_ptr<CPrinterOutput> CPrinterOutput::Create(QStringView name, CSystem
     if (name == kBuiltInPrinterName)
         return std::make_unique<CBuiltInPrinter>(adapter);
     return std::make_unique<CPortPrinter>(CreatePrinterChannel(settings, bluetooth));
+}
+
+bool CPrinterOutput::CanBeMade(QStringView name, const CBluetoothManager& bluetooth,
+                               const CSettings& settings) {
+    // The same choice as that of the printer's channel.
+    const int32_t kind = bluetooth.GetChannelKind();
+    return name == kBuiltInPrinterName || settings.printer.addr.startsWith(u"TCP") ||
+           kind == LinkKindsInfo::kAdapter || kind == LinkKindsInfo::kPlatform;
 }
 
 Result CPrinterOutput::WriteAll(std::string_view bytes) {

@@ -48,6 +48,12 @@ public:
                                                                 CBluetoothManager& bluetooth,
                                                                 const CSettings& settings);
 
+    /// False when this terminal has no way at all to reach the printer that the settings name: one
+    /// on Bluetooth where the adapter offers no Bluetooth connections. Create gives a printer all
+    /// the same, whose printing fails, so that a configuration's print commands keep failing.
+    [[nodiscard]] static bool CanBeMade(QStringView name, const CBluetoothManager& bluetooth,
+                                        const CSettings& settings);
+
     virtual ~CPrinterOutput() = default;
 
     [[nodiscard]] virtual PrinterKind GetKind() const = 0;

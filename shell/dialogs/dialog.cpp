@@ -2,6 +2,7 @@
 
 #include "forms/brush_table.h"
 #include "platform/keys.h"
+#include "platform/ui/drawing.h"
 #include "shell/dialogs/look.h"
 #include "shell/display_metrics.h"
 #include "shell/main_frame.h"
@@ -50,13 +51,9 @@ public:
     }
 
     int Run() {
-        show();
-        m_dialog.show();
-        if (isWindow())
-            activateWindow();
-        m_dialog.setFocus();
-        m_dialog.focusNextPrevChild(true);
-        m_dialog.OnInitDialog();
+        m_dialog.OnPrepareDialog();
+        if (!m_result)
+            Present();
         if (!m_result)
             m_loop.exec();
         End(IDCANCEL);
@@ -93,6 +90,16 @@ protected:
     bool focusNextPrevChild(bool /*next*/) override { return true; }
 
 private:
+    void Present() {
+        show();
+        m_dialog.show();
+        if (isWindow())
+            activateWindow();
+        m_dialog.setFocus();
+        m_dialog.focusNextPrevChild(true);
+        m_dialog.OnInitDialog();
+    }
+
     CDialog& m_dialog;
     QPointer<QWidget> m_previousFocus;
     QEventLoop m_loop;
@@ -262,10 +269,9 @@ void CDialog::PaintCaption(QPainter& painter, const QRect& band) {
     if (m_caption.isEmpty())
         return;
     painter.fillRect(band, platform::ToQColor(CaptionBandColor()));
-    painter.setFont(look::Font(GetDisplayMetrics().secondFontSize, true));
-    painter.setPen(look::kCaptionText);
-    painter.drawText(band, Qt::AlignCenter,
-                     painter.fontMetrics().elidedText(m_caption, Qt::ElideRight, band.width()));
+    // Without DT_SINGLELINE the text starts at the band's top.
+    platform::DrawText(painter, band, m_caption, DT_CENTER | DT_VCENTER | kCaptionFormat,
+                       look::Font(GetDisplayMetrics().secondFontSize, true), look::kCaptionText);
 }
 
 int RunModalDialog(CDialog& dialog) {

@@ -2,6 +2,7 @@
 
 #include "platform/clock.h"
 #include "platform/messages.h"
+#include "platform/ui/text_format.h"
 #include "shell/dialogs/control_table.h"
 
 #include <QString>
@@ -96,8 +97,11 @@ protected:
     virtual void OnCommand(int /*id*/) {}
     /// Sees a key before the dialog and its controls do; true consumes it.
     virtual bool OnKeyDown(int /*virtualKey*/) { return false; }
-    /// At the start of each modal run, before the dialog is painted. It may hide the dialog, and
-    /// later show it again: the run goes on.
+    /// At the start of each modal run, before anything of it is shown. The dialog already takes
+    /// all input, but none is delivered here. One that ends here is never seen.
+    virtual void OnPrepareDialog() {}
+    /// At the start of each modal run, once the dialog is shown and before it is painted. It may
+    /// hide the dialog, and later show it again: the run goes on.
     virtual void OnInitDialog() {}
 
     /// For controls that no table can list; `rect` is in the pixels of this screen.
@@ -113,6 +117,8 @@ protected:
     void hideEvent(QHideEvent* event) override;
     bool focusNextPrevChild(bool next) override;
     virtual void PaintCaption(QPainter& painter, const QRect& band);
+    /// A caption shows "&" as it is, and one too long for its band ends in an ellipsis.
+    static constexpr uint32_t kCaptionFormat = DT_NOPREFIX | DT_END_ELLIPSIS;
 
 private:
     class CModalRun;

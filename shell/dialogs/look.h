@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/colors.h"
 #include "shell/dialogs/message_dialog.h"
 
 #include <QColor>
@@ -12,7 +13,7 @@
 namespace ks::look {
 
 inline constexpr QColor kAccent{0, 0, 128};
-inline constexpr QColor kCaptionText{240, 240, 240};
+inline constexpr ColorRef kCaptionText = Rgb(240, 240, 240);
 inline constexpr QColor kBorder{150, 160, 184};
 /// Laid over what a modal dialog covers.
 inline constexpr QColor kShade{20, 24, 48, 90};

@@ -1,5 +1,6 @@
 #include "shell/dialogs/message_dialog.h"
 
+#include "platform/ui/drawing.h"
 #include "shell/dialogs/controls.h"
 #include "shell/dialogs/look.h"
 #include "shell/display_metrics.h"
@@ -15,6 +16,7 @@ constexpr int kFirstIconId = 1152;
 constexpr Milliseconds kTimeoutWithoutButtons = 15s;
 
 constexpr int kMargin = 10;
+constexpr int kCaptionIndent = 2;
 constexpr int kMinWidth = 80;
 constexpr int kMinHeight = 60;
 constexpr int kIconSize = 32;
@@ -131,11 +133,10 @@ void CMessageDialog::OnCommand(int id) {
 }
 
 void CMessageDialog::PaintCaption(QPainter& painter, const QRect& band) {
-    const QRect place = band.adjusted(kMargin, 0, -2, 0);
     painter.fillRect(band, look::kAccent);
-    painter.setPen(look::kCaptionText);
-    painter.drawText(place, Qt::AlignVCenter,
-                     fontMetrics().elidedText(GetCaption(), Qt::ElideRight, place.width()));
+    // DT_VCENTER alone leaves the text at the band's top.
+    platform::DrawText(painter, band.adjusted(kCaptionIndent, 0, -kCaptionIndent, 0), GetCaption(),
+                       DT_VCENTER | kCaptionFormat, font(), look::kCaptionText);
 }
 
 } // namespace ks

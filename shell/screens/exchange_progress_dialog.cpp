@@ -2,6 +2,7 @@
 
 #include "base/translate.h"
 #include "comm/exchange/exchange_session.h"
+#include "platform/keys.h"
 #include "shell/exchange_notifier.h"
 #include "shell/runtime_view.h"
 
@@ -41,22 +42,30 @@ Result CExchangeProgressDialog::RunModal(Milliseconds showDelay) {
     return m_result;
 }
 
-void CExchangeProgressDialog::OnInitDialog() {
-    if (m_showDelay >= kShortestShowDelay)
-        hide();
+// The request is answered before anything of the dialog shows, so that nothing is pressed in it
+// meanwhile.
+void CExchangeProgressDialog::OnPrepareDialog() {
     CExchangeSession& session = m_view.GetExchangeSession();
-    if (m_request)
+    if (m_request) {
         m_result = session.SendRequest(m_request->eventNumber, m_request->text, m_request->timeout);
-    else
+        // The program stood still meanwhile: what the operator tapped or pressed then counts for
+        // nothing.
+        platform::DrainInputMessages();
+    } else {
         session.AcknowledgePause();
-
+    }
     if (m_result != RESULT_OK)
         End(IDOK);
-    else if (m_showDelay >= kShortestShowDelay)
-        m_showTimer.StartOnce(m_showDelay, [this] {
-            show();
-            FocusControl(kCancelId);
-        });
+}
+
+void CExchangeProgressDialog::OnInitDialog() {
+    if (m_showDelay < kShortestShowDelay)
+        return;
+    hide();
+    m_showTimer.StartOnce(m_showDelay, [this] {
+        show();
+        FocusControl(kCancelId);
+    });
 }
 
 void CExchangeProgressDialog::OnEvent(const ExchangeEvent& event) {

@@ -34,6 +34,7 @@ public:
     void OnEvent(const ExchangeEvent& event);
 
 protected:
+    void OnPrepareDialog() override;
     void OnInitDialog() override;
     void OnCommand(int id) override;
 

@@ -1,11 +1,15 @@
 // Configurations in the executable itself, fed through the scanner's FIFO and an X server.
 
+#include "base/paths.h"
 #include "tests/support/app/program.h"
 #include "tests/support/app/terminal.h"
 #include "tests/support/app/x_display.h"
+#include "tests/support/scripted_pc.h"
 
 #include <fcntl.h>
 #include <sys/ioctl.h>
+
+#include <thread>
 
 namespace ks::test {
 namespace {
@@ -123,6 +127,56 @@ TEST_F(Executable, EndsNormallyOnSigtermFromAListThatNeverEnds) {
     program.terminate();
     EXPECT_EQ(program.WaitForExit(), 0) << program.Errors();
     EXPECT_TRUE(folder.Exists(u"\\KS\\KS.ini"));
+}
+
+// The operator taps where "Отменить" will be while the program waits for the PC, which answers
+// the request after 1.5 s.
+TEST_F(Executable, TapWhileARequestIsOutLeavesTheExchangeAlone) {
+    enum { kResult = 1, kAnswerCode, kAnswerText };
+    form.Button(kCode, "Запрос")
+        .On("ПриВходе", {Signal("ready")})
+        .On("ПриНажатии", {{"ОбменУстановить", "Блокирующий", Var(kResult)},
+                           {"ОбменОтправитьЗапрос", 7, "Да", None(), Var(kResult), Var(kAnswerCode),
+                            Var(kAnswerText)},
+                           Record(Var(kResult)),
+                           Signal("answered")});
+    Install(config);
+    Listener listener;
+    settings.communication.tcpPort = listener.Port();
+    settings.communication.tcpIpPingTimeout = 3'600'000;
+    ASSERT_TRUE(settings.SaveFile(GetSettingsFilePath()));
+
+    const XDisplay display;
+    Program program(folder, BinaryPath("KS"), {"/a"}, display.Environment());
+    ASSERT_TRUE(Signals("ready") && display.WaitForFocus("KSCE")) << program.Errors();
+    const std::string window = display.Run({"xdotool", "search", "--name", "^KSCE$"});
+    const auto tapCancel = [&] {
+        // The middle of the dialog's button, on the 240 x 320 screen.
+        display.Run({"xdotool", "mousemove", "--window", window.substr(0, window.find('\n')), "120",
+                     "221", "click", "1"});
+    };
+    // A point of the dialog's caption band, left of its text.
+    const auto band = [&] {
+        return display.Run({"import", "-window", "root", "-crop", "1x1+15+85", "txt:-"});
+    };
+    const std::string formAlone = band();
+    display.Run({"xdotool", "key", "Return"});
+
+    ScriptedPc pc = ScriptedPc::Accept(listener);
+    const PcFrame request = pc.AwaitRequest();
+    std::this_thread::sleep_for(500ms);
+    tapCancel();
+    std::this_thread::sleep_for(1s);
+    pc.Answer(request, 0);
+    ASSERT_TRUE(WaitUntil([&] { return band() != formAlone; })) << "The dialog shows";
+    EXPECT_EQ(pc.Ask(Wire(21)), Hex("00")) << "The PC's exchange is served";
+    EXPECT_FALSE(folder.Exists(u"\\answered"));
+
+    tapCancel();
+    ASSERT_TRUE(Signals("answered")) << program.Errors();
+    program.terminate();
+    ASSERT_EQ(program.WaitForExit(), 0) << program.Errors();
+    EXPECT_THAT(Recorded(), ElementsAre("0"));
 }
 
 TEST_F(Executable, TakesABurstOfRealKeysInOrder) {

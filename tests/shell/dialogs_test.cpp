@@ -1,14 +1,17 @@
 #include "base/translate.h"
 #include "platform/files.h"
 #include "shell/dialogs/controls.h"
+#include "shell/dialogs/look.h"
 #include "shell/dialogs/message_boxes.h"
 #include "shell/dialogs/wait_dialogs.h"
+#include "shell/display_metrics.h"
 #include "shell/runtime_view.h"
 #include "shell/screens/main_menu_dialog.h"
 #include "tests/support/app/terminal.h"
 
 #include <QGroupBox>
 #include <QLabel>
+#include <QPainter>
 #include <QScrollBar>
 #include <QTreeWidget>
 
@@ -118,6 +121,49 @@ TEST_F(Dialogs, BoxFitsTheScreenWhateverItHolds) {
         EXPECT_TRUE(View().rect().contains(Dialog()->geometry()));
         EXPECT_EQ(Answer(), text);
     }
+}
+
+/// The top left of the strokes in the caption's colour; their edges are blended with the band.
+std::optional<QPoint> CaptionStart(const QImage& image, const QRect& area) {
+    std::optional<QPoint> start;
+    const QColor ink = platform::ToQColor(look::kCaptionText);
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (image.pixelColor(x, y) != ink)
+                continue;
+            start = start ? QPoint(std::min(start->x(), x), std::min(start->y(), y)) : QPoint(x, y);
+        }
+    }
+    return start;
+}
+
+/// Where the caption starts when Qt draws it at the top of a band of that size.
+std::optional<QPoint> StartAtTheTop(const QString& caption, const QFont& font, QSize band,
+                                    Qt::Alignment alignment) {
+    QImage image(band, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(platform::ToQColor(look::kCaptionText));
+    painter.drawText(image.rect(), alignment | Qt::AlignTop, caption);
+    painter.end();
+    return CaptionStart(image, image.rect());
+}
+
+TEST_F(Dialogs, CaptionsStartAtTheTopOfTheirBands) {
+    const int bandHeight = GetDisplayMetrics().rowHeight;
+    const QString menu = Dialog()->GetCaption();
+    EXPECT_EQ(CaptionStart(Screenshot("main_menu"), {0, 0, 240, bandHeight}),
+              StartAtTheTop(menu, look::Font(GetDisplayMetrics().secondFontSize, true),
+                            {240, bandHeight}, Qt::AlignHCenter));
+
+    Open([] { return ShowErrorBox("Нет связи"), 0; });
+    const QRect box = Dialog()->geometry();
+    const QRect text = QRect(box.topLeft(), QSize(box.width(), bandHeight)).adjusted(2, 0, -2, 0);
+    const std::optional<QPoint> start = StartAtTheTop("Ошибка", Dialog()->font(), text.size(), {});
+    ASSERT_TRUE(start);
+    EXPECT_EQ(CaptionStart(Screenshot("error_box"), text), text.topLeft() + *start);
+    Answer();
 }
 
 TEST_F(Dialogs, InnerBoxLeavesTheOuterOneModalAndFocused) {

@@ -1,5 +1,6 @@
 #include "shell/screens/printer/printer_settings_dialog.h"
 
+#include "base/translate.h"
 #include "comm/devices/printer_output.h"
 #include "shell/dialogs/message_boxes.h"
 #include "shell/runtime_view.h"
@@ -62,10 +63,13 @@ void CPrinterSettingsDialog::OnTest() {
 }
 
 std::optional<QString> CPrinterSettingsDialog::RunTest() {
+    const QString& name = Settings().printer.name;
+    CBluetoothManager& bluetooth = Owner().GetBluetoothManager();
+    if (!CPrinterOutput::CanBeMade(name, bluetooth, Settings()))
+        return Translate(u"Невозможно инициализировать принтер");
     const CBusyButton busy(*this, kTestId, u"Ждите...");
-    return PrintTestPage(*CPrinterOutput::Create(Settings().printer.name,
-                                                 Owner().GetSystemLibrary(),
-                                                 Owner().GetBluetoothManager(), Settings()));
+    return PrintTestPage(
+        *CPrinterOutput::Create(name, Owner().GetSystemLibrary(), bluetooth, Settings()));
 }
 
 } // namespace ks

@@ -5,6 +5,7 @@
 #include "comm/devices/printer_output.h"
 #include "platform/clock.h"
 #include "platform/literals.h"
+#include "shell/dialogs/dialog.h"
 
 #include <string_view>
 
@@ -43,14 +44,22 @@ constexpr int kBarcodeType = 1;
 
 constexpr Milliseconds kPrintingTime{4000};
 
-std::optional<QString> PrintSamples(CPrinterOutput& printer) {
-    printer.SetParameter(kDensity);
-    if (printer.PrintText(kSampleText.toString(), kLeft) == RESULT_OK &&
-        printer.PrintBarcode(kBarWidth, kBarHeight, u"1234567890123"_s, kBarcodeType, kCentered) ==
-            RESULT_OK &&
-        printer.PrintText(u"1 2 3 4 5 6 7 8 9 0"_s, kCentered) == RESULT_OK)
+std::optional<QString> FailureText(Result result) {
+    if (result == RESULT_OK)
         return std::nullopt;
-    return Translate(ResultText(RESULT_PRINTER_LINK_LOST));
+    return Translate(ResultText(result));
+}
+
+/// The first call that fails ends the page.
+Result PrintSamples(CPrinterOutput& printer) {
+    printer.SetParameter(kDensity);
+    Result result = printer.PrintText(kSampleText.toString(), kLeft);
+    if (result == RESULT_OK)
+        result = printer.PrintBarcode(kBarWidth, kBarHeight, u"1234567890123"_s, kBarcodeType,
+                                      kCentered);
+    if (result == RESULT_OK)
+        result = printer.PrintText(u"1 2 3 4 5 6 7 8 9 0"_s, kCentered);
+    return result;
 }
 
 std::optional<QString> SendLabel(CPrinterOutput& printer) {
@@ -65,10 +74,15 @@ std::optional<QString> SendLabel(CPrinterOutput& printer) {
 } // namespace
 
 std::optional<QString> PrintTestPage(CPrinterOutput& printer) {
-    if (const Result result = printer.Open())
-        return Translate(ResultText(result));
     const bool isBuiltIn = printer.GetKind() == PrinterKind::BuiltIn;
-    std::optional<QString> failure = isBuiltIn ? PrintSamples(printer) : SendLabel(printer);
+    // A port printer may take seconds to connect and to take the label.
+    std::optional<CWaitCursor> waiting;
+    if (!isBuiltIn)
+        waiting.emplace();
+    if (const Result result = printer.Open())
+        return FailureText(result);
+    std::optional<QString> failure =
+        isBuiltIn ? FailureText(PrintSamples(printer)) : SendLabel(printer);
     printer.Close();
     // A port printer may still print the part of the label that it took.
     if (!failure || !isBuiltIn)

@@ -1,11 +1,14 @@
 #include "comm/exchange/exchange_session.h"
 #include "forms/table/table_wnd.h"
+#include "shell/main_frame.h"
 #include "shell/runtime_view.h"
 #include "shell/screens/exchange_dialog.h"
 #include "shell/screens/exchange_progress_dialog.h"
 #include "shell/screens/main_menu_dialog.h"
 #include "tests/support/app/terminal.h"
 #include "tests/support/scripted_pc.h"
+
+#include <QTest>
 
 #include <future>
 
@@ -177,6 +180,31 @@ TEST_F(ExchangeCommands, BlockingRequestLastsUntilThePcEndsTheExchange) {
     EXPECT_EQ(Variable(kAnswerCode), u"42"_s);
     EXPECT_EQ(Variable(kAnswerText), u"ОК"_s);
     EXPECT_EQ(TableRows(), 1);
+}
+
+// The program stands still while the request is out, and the operator, who sees nothing happen,
+// taps where the dialog's "Отменить" appears afterwards.
+TEST_F(ExchangeCommands, TapWhileTheRequestIsOutIsNotKept) {
+    Connect(kConnectBlocking);
+    const Progress layout(View(), nullptr);
+    const QPoint point = layout.pos() + layout.Control(Progress::kCancelId).geometry().center();
+    // The tap waits for the program, as one on the screen would, and finds what is there then.
+    const auto tap = [point] {
+        QWidget* frame = GetMainFrame();
+        QWidget* hit = frame->childAt(point) ? frame->childAt(point) : frame;
+        QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(frame, point));
+    };
+    Ask([&](const PcFrame& request) {
+        QMetaObject::invokeMethod(GetMainFrame(), tap, Qt::QueuedConnection);
+        pc.Answer(request, 0);
+    });
+    ASSERT_TRUE(Dialog() && Dialog()->isVisible());
+
+    EXPECT_EQ(pc.Ask(Wire(21)), Hex("00")) << "the PC's exchange is served";
+    EXPECT_EQ(pc.Ask(Wire(19).U32(0).Text("")), Hex("00"));
+    pc.AnswerProbe();
+    ASSERT_TRUE(Resumes());
+    EXPECT_EQ(Variable(kResult), u"0"_s);
 }
 
 TEST_F(ExchangeCommands, ExchangeWindowBorrowsTheScriptsLinkAndGivesItBack) {

@@ -13,6 +13,9 @@
 #include "shell/screens/printer/test_page.h"
 #include "tests/shell/screens/settings_fixture.h"
 
+#include <QApplication>
+#include <QCursor>
+
 namespace ks::test {
 namespace {
 
@@ -222,6 +225,23 @@ TEST_F(CommunicationScreens, BuiltInPrinterPrintsThroughTheAdapter) {
     EXPECT_EQ(Answer(), "Связь с принтером не установлена");
 }
 
+TEST_F(CommunicationScreens, PrinterThatTheTerminalCannotReachIsNotTried) {
+    device.emplace().linkKinds = {};
+    device->Install();
+    settings.printer.name = "Офис";
+    settings.printer.addr = "0011223344AA";
+    Open({"Принтер", "Тест"});
+    EXPECT_EQ(Answer(), "Невозможно инициализировать принтер");
+    EXPECT_FALSE(OpenBox());
+    EXPECT_LT(clock.Slept(), 4s) << "No label went out that could be printing";
+    EXPECT_EQ(Focused(), FindButton("Тест"));
+
+    settings.printer.addr = "TCP:127.0.0.1:" + QString::number(ClosedPort());
+    Quit();
+    Open({"Принтер", "Тест"});
+    EXPECT_EQ(Answer(), "Не удалось под-ся к серверу") << "A network printer needs no radio";
+}
+
 TEST_F(CommunicationScreens, PrinterPropertiesKnowTwoWaysToWait) {
     settings.printer.waitType = 2;
     Open({"Принтер", "Настройки...", "Запрос повт. печати"});
@@ -243,6 +263,8 @@ public:
     Result Open() override { return RESULT_OK; }
     void Close() override {}
     size_t Write(std::string_view bytes) override {
+        const QCursor* cursor = QApplication::overrideCursor();
+        waitCursorShown = cursor && cursor->shape() == Qt::WaitCursor;
         received += bytes.substr(0, m_bytesPerWrite);
         return std::min(bytes.size(), m_bytesPerWrite);
     }
@@ -252,6 +274,7 @@ public:
     Result PrintBarcode(int, uint8_t, const QString&, int, int) override { return RESULT_OK; }
 
     std::string received;
+    bool waitCursorShown = false;
 
 private:
     PrinterKind m_kind;
@@ -259,10 +282,13 @@ private:
 };
 
 TEST(TestPage, WaitsForASlowPrinterAndReportsOneThatFails) {
+    NeedApplication();
     const TestClock clock;
     SlowPrinter slow(PrinterKind::Port, 10);
     EXPECT_EQ(PrintTestPage(slow), std::nullopt);
     EXPECT_EQ(slow.received, kLabel);
+    EXPECT_TRUE(slow.waitCursorShown);
+    EXPECT_FALSE(QApplication::overrideCursor());
     EXPECT_EQ(clock.Slept(), Milliseconds(4000)) << "The time to print";
 
     SlowPrinter stuck(PrinterKind::Port, 0);
@@ -270,7 +296,7 @@ TEST(TestPage, WaitsForASlowPrinterAndReportsOneThatFails) {
               "Отказано в передаче данных в принтер. Повторите попытку позже.");
     EXPECT_EQ(clock.Slept(), Milliseconds(8000)) << "The start of a label may be printing";
     SlowPrinter jammed(PrinterKind::BuiltIn, 0);
-    EXPECT_EQ(PrintTestPage(jammed), "Связь с принтером утеряна");
+    EXPECT_EQ(PrintTestPage(jammed), "Ошибка при печати") << "The text of the failing call";
     EXPECT_EQ(clock.Slept(), Milliseconds(8000));
 }
 
