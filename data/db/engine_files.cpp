@@ -124,7 +124,8 @@ public:
             // After a failure nobody knows what the file holds there.
             const std::string_view written(static_cast<const char*>(buffer),
                                            result == SQLITE_OK ? size : 0);
-            m_lastWrite = {offset, std::string(written)};
+            m_lastWrite.offset = offset;
+            m_lastWrite.bytes.assign(written); // in the memory of the write before
             if (offset == 0)
                 m_head = {0, std::string(written.substr(0, kKnownHeadSize))};
         }
@@ -202,7 +203,7 @@ private:
              ++recoveries) {
             if (m_identity && IdentityAt(m_name) == m_identity)
                 return true;
-            // A card that comes back is another file at the same path, which must begin as ours.
+            // A card that comes back is another file at the same path, holding what ours held.
             m_lost = !recoveryOn || recoveries == kMaxRecoveries;
             if (!m_lost)
                 Reopen();
