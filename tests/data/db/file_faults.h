@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <random>
 #include <string>
 
@@ -53,6 +54,10 @@ inline const FileFault kFileFaults[] = {
      [](const auto& file, const std::string& earlier) { WriteHostFile(file, earlier); },
      FileFault::Leaves::EarlierCopy},
 };
+
+inline void PrintTo(const FileFault& fault, std::ostream* out) {
+    *out << fault.name;
+}
 
 inline std::string NameOf(const testing::TestParamInfo<FileFault>& fault) {
     return fault.param.name;
