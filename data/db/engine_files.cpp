@@ -3,6 +3,7 @@
 #include "platform/clock.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <array>
@@ -10,8 +11,10 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace ks {
@@ -20,6 +23,10 @@ namespace {
 constexpr size_t kHeaderSize = 16;
 constexpr std::string_view kEngineHeader("SQLite format 3", kHeaderSize);
 constexpr std::string_view kStoredHeader("KSCEDB format 2", kHeaderSize);
+/// The engine's header on page 1.
+constexpr size_t kKnownHeadSize = 100;
+/// The engine writes this at the start of its journal last of all before it changes the database.
+constexpr std::string_view kJournalMagic("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8);
 
 constexpr Milliseconds kRetryInterval = 250ms;
 constexpr Milliseconds kReopenTimeout = 20s;
@@ -39,6 +46,28 @@ sqlite3_vfs& HostLayer() {
     return layer;
 }
 
+/// Bytes known to be in a file at an offset; none when nothing is known.
+struct KnownBytes {
+    sqlite3_int64 offset = 0;
+    std::string bytes;
+};
+
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+/// Through the host layer's own call, which tests may replace as they replace its others.
+std::optional<FileIdentity> IdentityAt(const char* path) {
+    using Stat = int (*)(const char*, struct stat*);
+    const auto stat = reinterpret_cast<Stat>(HostLayer().xGetSystemCall(&HostLayer(), "stat"));
+    struct stat status {};
+    if (!stat || stat(path, &status) != 0 || status.st_nlink == 0)
+        return std::nullopt;
+    return FileIdentity{status.st_dev, status.st_ino};
+}
+
 /// Works both ways, so that a plain engine file is not taken for one of ours.
 void SwapHeader(char* bytes) {
     const std::string_view header(bytes, kHeaderSize);
@@ -52,33 +81,75 @@ void SwapHeader(char* bytes) {
 class CEngineFile : public sqlite3_file {
 public:
     CEngineFile(const char* name, int flags)
-        : sqlite3_file{}, m_name(name), m_flags(flags), m_hostMemory(HostLayer().szOsFile) {}
+        : sqlite3_file{}, m_name(name), m_flags(flags), m_hostMemory(HostLayer().szOsFile),
+          m_database(flags & SQLITE_OPEN_MAIN_JOURNAL
+                         ? static_cast<CEngineFile*>(sqlite3_database_file_object(name))
+                         : nullptr) {}
     CEngineFile(const CEngineFile&) = delete;
     CEngineFile& operator=(const CEngineFile&) = delete;
     ~CEngineFile() { Close(); }
 
     bool Open(int flags, int* openedFlags) {
-        return InjectedError(StorageOperation::Open) == 0 &&
-               HostLayer().xOpen(&HostLayer(), m_name, Host(), flags, openedFlags) == SQLITE_OK;
+        if (InjectedError(StorageOperation::Open) != 0 ||
+            HostLayer().xOpen(&HostLayer(), m_name, Host(), flags, openedFlags) != SQLITE_OK)
+            return false;
+        if (IsDatabase())
+            m_identity = IdentityAt(m_name);
+        return true;
     }
 
     int Read(void* buffer, int size, sqlite3_int64 offset) {
         const int result = Run(StorageOperation::Read, SQLITE_IOERR_READ,
                                &sqlite3_io_methods::xRead, buffer, size, offset);
+        if (CoversHeader(size, offset) && result == SQLITE_OK)
+            m_head = {0, std::string(static_cast<const char*>(buffer),
+                                     std::min<size_t>(size, kKnownHeadSize))};
         if (CoversHeader(size, offset) && result != SQLITE_IOERR_READ)
             SwapHeader(static_cast<char*>(buffer));
         return result;
     }
 
     int Write(const void* buffer, int size, sqlite3_int64 offset) {
+        if (m_lost || (IsHotJournalMark(buffer, size) && !m_database->IsStillAtItsPath()))
+            return SQLITE_IOERR_WRITE;
         std::string firstPage;
         if (CoversHeader(size, offset)) {
             firstPage.assign(static_cast<const char*>(buffer), size);
             SwapHeader(firstPage.data());
             buffer = firstPage.data();
         }
-        return Run(StorageOperation::Write, SQLITE_FULL, &sqlite3_io_methods::xWrite, buffer, size,
-                   offset);
+        const int result = Run(StorageOperation::Write, SQLITE_FULL, &sqlite3_io_methods::xWrite,
+                               buffer, size, offset);
+        if (IsDatabase()) {
+            // After a failure nobody knows what the file holds there.
+            const std::string_view written(static_cast<const char*>(buffer),
+                                           result == SQLITE_OK ? size : 0);
+            m_lastWrite.offset = offset;
+            m_lastWrite.bytes.assign(written); // in the memory of the write before
+            if (offset == 0)
+                m_head = {0, std::string(written.substr(0, kKnownHeadSize))};
+        }
+        return result;
+    }
+
+    int Truncate(sqlite3_int64 size) {
+        if (m_lost)
+            return SQLITE_IOERR_TRUNCATE;
+        const int result = Run(StorageOperation::Truncate, SQLITE_IOERR_TRUNCATE,
+                               &sqlite3_io_methods::xTruncate, size);
+        if (result == SQLITE_OK) {
+            for (KnownBytes* known : {&m_head, &m_lastWrite}) {
+                if (std::cmp_greater(known->offset + std::ssize(known->bytes), size))
+                    *known = {};
+            }
+        }
+        return result;
+    }
+
+    int Sync(int flags) {
+        if (m_lost)
+            return SQLITE_IOERR_FSYNC;
+        return Run(StorageOperation::Sync, SQLITE_IOERR_FSYNC, &sqlite3_io_methods::xSync, flags);
     }
 
     /// Calls a method of the host's file, again after each recovery; answers `failure` in the end.
@@ -102,6 +173,7 @@ public:
 private:
     sqlite3_file* Host() { return reinterpret_cast<sqlite3_file*>(m_hostMemory.data()); }
     bool IsOpen() { return Host()->pMethods != nullptr; }
+    [[nodiscard]] bool IsDatabase() const { return m_flags & SQLITE_OPEN_MAIN_DB; }
 
     void Close() {
         if (IsOpen())
@@ -110,7 +182,47 @@ private:
     }
 
     [[nodiscard]] bool CoversHeader(int size, sqlite3_int64 offset) const {
-        return (m_flags & SQLITE_OPEN_MAIN_DB) && offset == 0 && size >= int{kHeaderSize};
+        return IsDatabase() && offset == 0 && size >= int{kHeaderSize};
+    }
+
+    /// The write that makes the journal hot comes before any change to the database: refused, it
+    /// leaves a journal that no start rolls back into whatever file is found at the path then.
+    [[nodiscard]] bool IsHotJournalMark(const void* buffer, int size) const {
+        return m_database && size >= std::ssize(kJournalMagic) &&
+               std::string_view(static_cast<const char*>(buffer), kJournalMagic.size()) ==
+                   kJournalMagic;
+    }
+
+    /// Whether the database file is still the one at its path, holding what it was last seen to
+    /// hold at its start and where it was last written. Another file there, or other bytes, mean
+    /// that it has been deleted, replaced or overwritten under the program: from then on nothing
+    /// more is written to it. A failure to look is no such proof and fails only the write that
+    /// looked.
+    [[nodiscard]] bool IsStillAtItsPath() {
+        for (int recoveries = 0; IsOpen() && !m_lost && Holds(m_head) && Holds(m_lastWrite);
+             ++recoveries) {
+            if (m_identity && IdentityAt(m_name) == m_identity)
+                return true;
+            // A card that comes back is another file at the same path, holding what ours held.
+            m_lost = !recoveryOn || recoveries == kMaxRecoveries;
+            if (!m_lost)
+                Reopen();
+        }
+        return false;
+    }
+
+    /// Only the header would not do: in exclusive mode the engine counts no changes in it.
+    [[nodiscard]] bool Holds(const KnownBytes& known) {
+        if (known.bytes.empty())
+            return true;
+        std::string found(known.bytes.size(), '\0');
+        const int result =
+            Run(StorageOperation::Read, SQLITE_IOERR_READ, &sqlite3_io_methods::xRead, found.data(),
+                static_cast<int>(found.size()), known.offset);
+        if (result == SQLITE_IOERR_READ)
+            return false;
+        m_lost = result != SQLITE_OK || found != known.bytes; // a short read: it has been cut
+        return !m_lost;
     }
 
     /// A temporary file has no name by which to find it again.
@@ -132,6 +244,13 @@ private:
     const char* m_name;
     int m_flags;
     std::vector<char> m_hostMemory;
+    /// Of a journal: the database whose changes it holds.
+    CEngineFile* const m_database;
+    // Of the database: which file it was when last opened, and what it was last seen to hold.
+    std::optional<FileIdentity> m_identity;
+    KnownBytes m_head;
+    KnownBytes m_lastWrite;
+    bool m_lost = false;
 };
 
 CEngineFile& Ours(sqlite3_file* file) {
@@ -150,16 +269,8 @@ constexpr sqlite3_io_methods kFileMethods = {
                 sqlite3_int64 offset) { return Ours(file).Read(buffer, size, offset); },
     .xWrite = [](sqlite3_file* file, const void* buffer, int size,
                  sqlite3_int64 offset) { return Ours(file).Write(buffer, size, offset); },
-    .xTruncate =
-        [](sqlite3_file* file, sqlite3_int64 size) {
-            return Ours(file).Run(StorageOperation::Truncate, SQLITE_IOERR_TRUNCATE,
-                                  &sqlite3_io_methods::xTruncate, size);
-        },
-    .xSync =
-        [](sqlite3_file* file, int flags) {
-            return Ours(file).Run(StorageOperation::Sync, SQLITE_IOERR_FSYNC,
-                                  &sqlite3_io_methods::xSync, flags);
-        },
+    .xTruncate = [](sqlite3_file* file, sqlite3_int64 size) { return Ours(file).Truncate(size); },
+    .xSync = [](sqlite3_file* file, int flags) { return Ours(file).Sync(flags); },
     .xFileSize =
         [](sqlite3_file* file, sqlite3_int64* size) {
             return Ours(file).Run(StorageOperation::Size, SQLITE_IOERR_FSTAT,

@@ -4,6 +4,9 @@
 
 /// The layer through which the engine reaches its files. It lies over the engine's own lock-free
 /// one, gives the database file its header, and outlasts a storage card that is away for a moment.
+/// Before each commit changes the database file it makes sure that the file is still the one at
+/// its path, as the engine left it. One that has been deleted, replaced or overwritten under the
+/// program fails that commit and every later one with an I/O error, and is written no more.
 namespace ks {
 
 /// Registers the layer on first use and gives the name to open a connection with.
