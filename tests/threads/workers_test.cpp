@@ -10,6 +10,7 @@
 #include "tests/support/servers.h"
 #include "tests/support/test_device.h"
 
+#include <algorithm>
 #include <atomic>
 
 namespace ks::test {
@@ -92,6 +93,17 @@ protected:
         return config;
     }
 
+    /// Holds the clock until the mailbox has been asked for this many deletions: up to there a slow
+    /// server must not make a step of the mail dialogue run out of time. A late answer to the
+    /// deletion still leaves the message received.
+    bool MailboxDeletes(int count) const {
+        return WaitUntil([&] {
+            return std::ranges::count_if(pop3.Commands(), [](const std::string& command) {
+                       return command.starts_with("DELE ");
+                   }) == count;
+        });
+    }
+
     /// Lets the seconds of a wait dialog pass until it closes.
     bool DialogEnds() {
         return WaitUntil([this] {
@@ -136,6 +148,7 @@ TEST_F(Workers, ServeAShiftBesideARunningScript) {
         Advance(1s);
         Click(kSend);
         Click(kFetch);
+        ASSERT_TRUE(MailboxDeletes(round + 1));
         ASSERT_TRUE(DialogEnds());
         log.clear();
         EXPECT_EQ(pc.Export(1, 1, log), 0);

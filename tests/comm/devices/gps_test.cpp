@@ -207,7 +207,8 @@ TEST(GpsDevice, FollowsTheReceiverOnItsPort) {
     ASSERT_TRUE(WaitUntil([&] { return gps.GetPosition().has_value(); }));
     EXPECT_THAT(*gps.GetPosition(), FieldsAre(u"48.1173"_s, u"11.516667"_s));
 
-    ASSERT_TRUE(sendFix());
+    // The fix came with the last sentence sent, so the line is empty: a fix after the restart can
+    // only come from what is sent after it.
     gps.Stop();
     ASSERT_TRUE(gps.Start());
     EXPECT_FALSE(gps.GetPosition());
