@@ -44,6 +44,12 @@ bool IsLinearWhiteSpace(QStringView text) {
     });
 }
 
+/// US-ASCII and its aliases in the registry of charsets, and the name that many programs use.
+constexpr QStringView kAsciiNames[] = {
+    u"us-ascii", u"ascii",  u"ansi_x3.4-1968", u"ansi_x3.4-1986", u"iso_646.irv:1991", u"iso646-us",
+    u"us",       u"ibm367", u"cp367",          u"csascii",        u"iso-ir-6",
+};
+
 /// Adjacent words in one charset are joined.
 QString CharsetKey(QStringView name) {
     if (const std::optional<MailCharset> known = FindMailCharset(name))
@@ -151,8 +157,11 @@ std::optional<MailCharset> FindMailCharset(QStringView name) {
 }
 
 std::optional<CMailTextDecoder> CMailTextDecoder::Find(QStringView charset, Input input) {
-    // Eight-bit bytes in a text labelled ASCII are read as they always were.
-    if (charset.compare(u"us-ascii", Qt::CaseInsensitive) == 0)
+    // Eight-bit bytes in a text labelled ASCII, by any of its registered names, are read as they
+    // always were.
+    if (std::ranges::any_of(kAsciiNames, [&](QStringView ascii) {
+            return charset.compare(ascii, Qt::CaseInsensitive) == 0;
+        }))
         return CMailTextDecoder(MailCharset::Windows1251, input);
     if (const std::optional<MailCharset> known = FindMailCharset(charset)) {
         if (*known == MailCharset::Utf8 && input == Input::Pieces)

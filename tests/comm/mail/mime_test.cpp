@@ -280,10 +280,12 @@ TEST_F(Mime, TextIsReadInItsCharsetAndAnUnknownOneAsBefore) {
                   Part("Content-Type: text/plain; charset=UTF-16LE\r\n"
                        "Content-Transfer-Encoding: base64",
                        "HwRABA0ACgA=") +
-                  Part("Content-Type: text/plain; charset=x-unknown", "\xCF\xF0"));
+                  Part("Content-Type: text/plain; charset=x-unknown", "\xCF\xF0") +
+                  Part("Content-Type: text/plain; charset=US-ASCII", "\xCF\xF0") +
+                  Part("Content-Type: text/plain; charset=ANSI_X3.4-1968", "\xCF\xF0"));
     for (const size_t pieceSize : {1, 7, 4096}) {
         ASSERT_EQ(Parse(mail, pieceSize), State::Done);
-        EXPECT_EQ(message.text, u"Приход\r\nПриходПри\r\nПр\r\nПр\r\n"_s);
+        EXPECT_EQ(message.text, u"Приход\r\nПриходПри\r\nПр\r\nПр\r\nПр\r\nПр\r\n"_s);
     }
     EXPECT_EQ(Parse("Content-Type: text/plain; charset=utf-8\r\n\r\nПриход\r\n.\r\n"), State::Done);
     EXPECT_EQ(message.text, u"Приход\r\n"_s);
