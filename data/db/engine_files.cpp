@@ -87,7 +87,11 @@ public:
                          : nullptr) {}
     CEngineFile(const CEngineFile&) = delete;
     CEngineFile& operator=(const CEngineFile&) = delete;
-    ~CEngineFile() { Close(); }
+    ~CEngineFile() {
+        Close();
+        if (m_database && m_database->m_journal == this)
+            m_database->m_journal = nullptr;
+    }
 
     bool Open(int flags, int* openedFlags) {
         if (InjectedError(StorageOperation::Open) != 0 ||
@@ -95,6 +99,8 @@ public:
             return false;
         if (IsDatabase())
             m_identity = IdentityAt(m_name);
+        if (m_database)
+            m_database->m_journal = this;
         return true;
     }
 
@@ -110,7 +116,8 @@ public:
     }
 
     int Write(const void* buffer, int size, sqlite3_int64 offset) {
-        if (m_lost || (IsHotJournalMark(buffer, size) && !m_database->IsStillAtItsPath()))
+        if (m_lost || (IsHotJournalMark(buffer, size) && !m_database->IsStillAtItsPath()) ||
+            (IsDatabase() && !HoldsItsLastWrite()))
             return SQLITE_IOERR_WRITE;
         std::string firstPage;
         if (CoversHeader(size, offset)) {
@@ -147,7 +154,9 @@ public:
     }
 
     int Sync(int flags) {
-        if (m_lost)
+        // The commit's last step before its journal is let go; the pages that a full cache wrote
+        // before it went to a file that was checked only by their content.
+        if (m_lost || (IsDatabase() && !IsStillAtItsPath()))
             return SQLITE_IOERR_FSYNC;
         return Run(StorageOperation::Sync, SQLITE_IOERR_FSYNC, &sqlite3_io_methods::xSync, flags);
     }
@@ -185,8 +194,7 @@ private:
         return IsDatabase() && offset == 0 && size >= int{kHeaderSize};
     }
 
-    /// The write that makes the journal hot comes before any change to the database: refused, it
-    /// leaves a journal that no start rolls back into whatever file is found at the path then.
+    /// The write that makes the journal hot comes before any change to the database.
     [[nodiscard]] bool IsHotJournalMark(const void* buffer, int size) const {
         return m_database && size >= std::ssize(kJournalMagic) &&
                std::string_view(static_cast<const char*>(buffer), kJournalMagic.size()) ==
@@ -204,12 +212,36 @@ private:
             if (m_identity && IdentityAt(m_name) == m_identity)
                 return true;
             // A card that comes back is another file at the same path, holding what ours held.
-            m_lost = !recoveryOn || recoveries == kMaxRecoveries;
-            if (!m_lost)
-                Reopen();
+            if (!recoveryOn || recoveries == kMaxRecoveries) {
+                Lose();
+                break;
+            }
+            Reopen();
         }
         return false;
     }
+
+    /// Nothing more is written to the file, and its journal is made cold: the engine cannot roll
+    /// it back now, and no start may roll it back into whatever file is found at the path then.
+    void Lose() {
+        m_lost = true;
+        if (m_journal)
+            m_journal->ForgetChanges();
+    }
+
+    /// A journal that does not begin with its mark is never played back.
+    void ForgetChanges() {
+        constexpr std::array<char, kJournalMagic.size()> kNoMark{};
+        (void)Run(StorageOperation::Write, SQLITE_FULL, &sqlite3_io_methods::xWrite,
+                  static_cast<const void*>(kNoMark.data()), int{kNoMark.size()}, sqlite3_int64{0});
+        (void)Run(StorageOperation::Sync, SQLITE_IOERR_FSYNC, &sqlite3_io_methods::xSync,
+                  SQLITE_SYNC_NORMAL);
+    }
+
+    /// Between the checks of a commit, a page that a full cache writes early must not land in
+    /// what another program wrote over the file: it is cheaper to look at the one page written
+    /// last than at the whole identity each time.
+    [[nodiscard]] bool HoldsItsLastWrite() { return Holds(m_lastWrite); }
 
     /// Only the header would not do: in exclusive mode the engine counts no changes in it.
     [[nodiscard]] bool Holds(const KnownBytes& known) {
@@ -221,8 +253,10 @@ private:
                 static_cast<int>(found.size()), known.offset);
         if (result == SQLITE_IOERR_READ)
             return false;
-        m_lost = result != SQLITE_OK || found != known.bytes; // a short read: it has been cut
-        return !m_lost;
+        if (result == SQLITE_OK && found == known.bytes)
+            return true;
+        Lose(); // a short read: it has been cut
+        return false;
     }
 
     /// A temporary file has no name by which to find it again.
@@ -246,6 +280,8 @@ private:
     std::vector<char> m_hostMemory;
     /// Of a journal: the database whose changes it holds.
     CEngineFile* const m_database;
+    /// Of the database: its journal while that is open.
+    CEngineFile* m_journal = nullptr;
     // Of the database: which file it was when last opened, and what it was last seen to hold.
     std::optional<FileIdentity> m_identity;
     KnownBytes m_head;

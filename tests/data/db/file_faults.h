@@ -49,7 +49,8 @@ inline const FileFault kFileFaults[] = {
          WriteHostFile(file, RandomBytes(std::filesystem::file_size(file)));
      },
      FileFault::Leaves::DamagedFile},
-    // Its header is a valid one: only the change counter in it tells the two apart.
+    // Its header is a valid one, alike to the byte: only the pages written since tell the two
+    // apart.
     {"OverwrittenInPlaceByAnEarlierCopy",
      [](const auto& file, const std::string& earlier) { WriteHostFile(file, earlier); },
      FileFault::Leaves::EarlierCopy},

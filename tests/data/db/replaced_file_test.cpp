@@ -1,3 +1,4 @@
+#include "data/db/engine.h"
 #include "platform/terminal.h"
 #include "tests/data/db/database_fixture.h"
 #include "tests/data/db/file_faults.h"
@@ -5,6 +6,9 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
 
 namespace ks::test {
 namespace {
@@ -67,6 +71,54 @@ TEST_P(ReplacedFile, FailsEveryLaterWriteAndWritesNothingMoreToTheFileThatWasOpe
 }
 
 INSTANTIATE_TEST_SUITE_P(, ReplacedFile, testing::ValuesIn(kFileFaults), NameOf);
+
+/// A transaction that outgrows the engine's cache writes pages to the file before its commit, and
+/// some of them need no journal.
+class SpilledTransaction : public Database, public testing::WithParamInterface<FileFault> {
+protected:
+    static constexpr std::string_view kManyRows =
+        "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 300) "
+        "INSERT INTO t SELECT randomblob(900) FROM n";
+
+    [[nodiscard]] std::optional<std::string> AtPath() const {
+        return std::filesystem::exists(file) ? std::optional(folder.Read(kFile)) : std::nullopt;
+    }
+
+    const std::filesystem::path file = platform::ToHostPath(kFile);
+};
+
+TEST_P(SpilledTransaction, IsRefusedOnceTheFileIsNoLongerOursAndLeavesNoJournalToPlayBack) {
+    std::string earlier;
+    std::optional<std::string> left;
+    {
+        CEngine engine({[](const QString&) {}, [](int) {}});
+        ASSERT_EQ(engine.Open(file.string()), SQLITE_OK);
+        // A cache of a few pages spills at once.
+        ASSERT_EQ(engine.Execute("PRAGMA cache_size = 20"), SQLITE_OK);
+        ASSERT_EQ(engine.Execute("CREATE TABLE t(b BLOB)"), SQLITE_OK);
+        ASSERT_EQ(engine.Execute("INSERT INTO t VALUES (zeroblob(900))"), SQLITE_OK);
+        earlier = folder.Read(kFile);
+        ASSERT_EQ(engine.Begin(), SQLITE_OK);
+        ASSERT_EQ(engine.Execute(kManyRows), SQLITE_OK);
+        ASSERT_GT(std::filesystem::file_size(file), earlier.size() * 10) << "nothing spilled";
+
+        GetParam().make(file, earlier);
+        left = AtPath();
+        const bool stored = engine.Execute(kManyRows) == SQLITE_OK && engine.Commit() == SQLITE_OK;
+        EXPECT_FALSE(stored);
+        EXPECT_NE(engine.Execute("INSERT INTO t VALUES (1)"), SQLITE_OK);
+        EXPECT_TRUE(AtPath() == left);
+    }
+    EXPECT_TRUE(AtPath() == left);
+    const std::filesystem::path journalFile = file.string() + "-journal";
+    const std::string journal =
+        std::filesystem::exists(journalFile) ? ReadHostFile(journalFile) : std::string();
+    EXPECT_FALSE(journal.starts_with("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7")) << "a hot journal";
+    if (GetParam().leaves == FileFault::Leaves::EarlierCopy)
+        EXPECT_EQ(Sql("PRAGMA integrity_check; SELECT count(*) FROM t"), "ok\n1\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(, SpilledTransaction, testing::ValuesIn(kFileFaults), NameOf);
 
 /// With the switch of a storage card on.
 class CardFile : public FileUnderTheProgram {
