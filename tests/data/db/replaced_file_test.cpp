@@ -114,8 +114,9 @@ TEST_P(SpilledTransaction, IsRefusedOnceTheFileIsNoLongerOursAndLeavesNoJournalT
     const std::string journal =
         std::filesystem::exists(journalFile) ? ReadHostFile(journalFile) : std::string();
     EXPECT_FALSE(journal.starts_with("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7")) << "a hot journal";
-    if (GetParam().leaves == FileFault::Leaves::EarlierCopy)
+    if (GetParam().leaves == FileFault::Leaves::EarlierCopy) {
         EXPECT_EQ(Sql("PRAGMA integrity_check; SELECT count(*) FROM t"), "ok\n1\n");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(, SpilledTransaction, testing::ValuesIn(kFileFaults), NameOf);
