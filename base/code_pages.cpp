@@ -1,5 +1,7 @@
 #include "base/code_pages.h"
 
+#include <QStringDecoder>
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -153,6 +155,14 @@ QString Utf8ToWide(std::string_view bytes) {
         text += QStringView(QChar::fromUcs4(DecodeUtf8Sequence(bytes.substr(0, length))));
         bytes.remove_prefix(length);
     }
+    return text;
+}
+
+std::optional<QString> ValidUtf8ToWide(std::string_view bytes) {
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder.decode(QByteArrayView(bytes.data(), std::ssize(bytes)));
+    if (decoder.hasError())
+        return std::nullopt;
     return text;
 }
 

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,5 +27,7 @@ std::string Cp866ToWin1251(std::string_view bytes);
 /// Lenient: continuation bytes are not validated, and a sequence cut short by the end of the input
 /// is dropped.
 QString Utf8ToWide(std::string_view bytes);
+/// Strict: empty when the bytes are not valid UTF-8.
+std::optional<QString> ValidUtf8ToWide(std::string_view bytes);
 
 } // namespace ks

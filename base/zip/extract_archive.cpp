@@ -10,7 +10,6 @@
 
 #include <QDateTime>
 #include <QScopeGuard>
-#include <QStringDecoder>
 
 #include <minizip/unzip.h>
 #include <zlib.h>
@@ -91,11 +90,8 @@ std::string LocalExtraField(unzFile archive, uint16_t wantedId) {
 }
 
 std::optional<QString> ValidUtf8(std::string_view bytes) {
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decoder.decode(QByteArrayView(bytes.data(), std::ssize(bytes)));
-    if (decoder.hasError() || text.isEmpty())
-        return std::nullopt;
-    return text;
+    std::optional<QString> text = ValidUtf8ToWide(bytes);
+    return text && !text->isEmpty() ? text : std::nullopt;
 }
 
 /// UTF-8 when the archive says so, by the entry's flag or by a Unicode Path field that was made for

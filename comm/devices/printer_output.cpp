@@ -2,7 +2,6 @@
 
 #include "base/settings/settings.h"
 #include "base/system_library.h"
-#include "comm/exchange/bluetooth_manager.h"
 #include "comm/exchange/channel.h"
 #include "platform/files.h"
 
@@ -124,10 +123,7 @@ std::unique_ptr<CPrinterOutput> CPrinterOutput::Create(QStringView name, CSystem
 
 bool CPrinterOutput::CanBeMade(QStringView name, const CBluetoothManager& bluetooth,
                                const CSettings& settings) {
-    // The same choice as that of the printer's channel.
-    const int32_t kind = bluetooth.GetChannelKind();
-    return name == kBuiltInPrinterName || settings.printer.addr.startsWith(u"TCP") ||
-           kind == LinkKindsInfo::kAdapter || kind == LinkKindsInfo::kPlatform;
+    return name == kBuiltInPrinterName || CanReachPrinter(settings, bluetooth);
 }
 
 Result CPrinterOutput::WriteAll(std::string_view bytes) {

@@ -166,6 +166,11 @@ private:
 
 } // namespace
 
+bool OffersBluetoothChannels(const CBluetoothManager& bluetooth) {
+    const int32_t kind = bluetooth.GetChannelKind();
+    return kind == LinkKindsInfo::kAdapter || kind == LinkKindsInfo::kPlatform;
+}
+
 std::unique_ptr<CChannel> CreateBluetoothChannel(BluetoothTarget target,
                                                  const CommunicationSettings& settings,
                                                  const CBluetoothManager& bluetooth) {

@@ -19,4 +19,7 @@ struct BluetoothTarget {
 CreateBluetoothChannel(BluetoothTarget target, const CommunicationSettings& settings,
                        const CBluetoothManager& bluetooth);
 
+/// False when the manager has chosen neither link service, so that a channel would carry nothing.
+[[nodiscard]] bool OffersBluetoothChannels(const CBluetoothManager& bluetooth);
+
 } // namespace ks

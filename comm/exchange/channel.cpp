@@ -58,11 +58,24 @@ std::unique_ptr<CChannel> CreateExchangeChannel(const CommunicationSettings& set
     return CreateSerialChannel(settings, aliases);
 }
 
+namespace {
+
+constexpr QStringView kTcpPrefix = u"TCP";
+
+bool IsTcpPrinter(const PrinterSettings& printer) {
+    return printer.addr.startsWith(kTcpPrefix);
+}
+
+} // namespace
+
+bool CanReachPrinter(const CSettings& settings, const CBluetoothManager& bluetooth) {
+    return IsTcpPrinter(settings.printer) || OffersBluetoothChannels(bluetooth);
+}
+
 std::unique_ptr<CChannel> CreatePrinterChannel(const CSettings& settings,
                                                const CBluetoothManager& bluetooth) {
     const PrinterSettings& printer = settings.printer;
-    constexpr QStringView kTcpPrefix = u"TCP";
-    if (!printer.addr.startsWith(kTcpPrefix))
+    if (!IsTcpPrinter(printer))
         return CreateBluetoothChannel({u"PrinterEngine"_s, printer.addr, printer.key},
                                       settings.communication, bluetooth);
     // Any one character parts the prefix from "host:port".

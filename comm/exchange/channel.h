@@ -99,5 +99,8 @@ private:
 /// TCP for a printer address such as "TCP:10.0.0.7:9100", else Bluetooth.
 [[nodiscard]] std::unique_ptr<CChannel> CreatePrinterChannel(const CSettings& settings,
                                                              const CBluetoothManager& bluetooth);
+/// False when that channel would carry nothing: a printer on Bluetooth where the terminal offers no
+/// Bluetooth connections.
+[[nodiscard]] bool CanReachPrinter(const CSettings& settings, const CBluetoothManager& bluetooth);
 
 } // namespace ks

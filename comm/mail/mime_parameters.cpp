@@ -5,8 +5,6 @@
 #include "base/text.h"
 #include "comm/mail/mime_codecs.h"
 
-#include <QStringDecoder>
-
 #include <algorithm>
 #include <map>
 #include <string>
@@ -131,11 +129,7 @@ std::optional<QString> DecodePieces(const std::vector<Piece>& pieces) {
 
     if (charset == MailCharset::Windows1251)
         return AnsiToWide(bytes);
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString decoded = decoder.decode(QByteArrayView(bytes.data(), std::ssize(bytes)));
-    if (decoder.hasError())
-        return std::nullopt;
-    return decoded;
+    return ValidUtf8ToWide(bytes);
 }
 
 } // namespace

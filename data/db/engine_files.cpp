@@ -229,7 +229,8 @@ private:
             m_journal->ForgetChanges();
     }
 
-    /// A journal that does not begin with its mark is never played back.
+    /// A journal that does not begin with its mark is never played back. The file is lost
+    /// already, so a failure here has nobody to tell: the next start finds the journal as it is.
     void ForgetChanges() {
         constexpr std::array<char, kJournalMagic.size()> kNoMark{};
         (void)Run(StorageOperation::Write, SQLITE_FULL, &sqlite3_io_methods::xWrite,

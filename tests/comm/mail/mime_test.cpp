@@ -45,6 +45,12 @@ protected:
         return parser.GetState();
     }
 
+    /// A message of one attachment, given its part's headers, is stored under `name`.
+    void ExpectStoredUnder(const std::string& headers, const QString& name) {
+        ASSERT_EQ(Parse(Multipart(Part(headers, "data"))), State::Done) << headers;
+        EXPECT_THAT(message.attachments, ElementsAre(u"\\In\\"_s + name)) << headers;
+    }
+
     TerminalFolder terminal;
     MailMessage message;
 };
@@ -220,8 +226,7 @@ TEST_F(Mime, ANameOutsideAsciiIsTakenFromItsExtendedForm) {
          u"disposition.txt"_s},
     };
     for (const auto& [headers, name] : cases) {
-        ASSERT_EQ(Parse(Multipart(Part(headers, "data"))), State::Done) << headers;
-        EXPECT_THAT(message.attachments, ElementsAre(u"\\In\\"_s + name)) << headers;
+        ExpectStoredUnder(headers, name);
         EXPECT_EQ(terminal.Read(u"\\In\\"_s + name), "data");
     }
 }
@@ -240,12 +245,8 @@ TEST_F(Mime, AQuotedNameKeepsItsSemicolonsAndEscapes) {
         {"size=10 filename=\"legacy.txt\"", u"legacy.txt"_s},
         {"filename=\"unclosed; a.txt", u"unclosed; a.txt"_s},
     };
-    for (const auto& [naming, name] : cases) {
-        ASSERT_EQ(Parse(Multipart(Part("Content-Disposition: attachment; " + naming, "data"))),
-                  State::Done)
-            << naming;
-        EXPECT_THAT(message.attachments, ElementsAre(u"\\In\\"_s + name)) << naming;
-    }
+    for (const auto& [naming, name] : cases)
+        ExpectStoredUnder("Content-Disposition: attachment; " + naming, name);
 }
 
 TEST_F(Mime, PartsOfOneNameAreNumberedInTheirOrder) {
