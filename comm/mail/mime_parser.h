@@ -18,8 +18,9 @@ namespace ks {
 /// Turns a message, as POP3 delivers it, into a text and files. It understands text/plain and
 /// multipart/mixed, also a multipart/mixed inside another one, as list servers and gateways make
 /// them: its attachments are stored and its text parts join the message text in order. Any other
-/// multipart inside it is unsupported, and so is a multipart whose boundary never comes. It takes
-/// any bytes in any pieces.
+/// multipart inside it is unsupported, and so is a multipart whose boundary never comes or that
+/// holds no part: what it holds would be dropped as its preamble. It takes any bytes in any
+/// pieces.
 ///
 /// An attachment lands in the folder whatever its name says, and replaces a file of that name only
 /// once it is complete and on the disk. A name that an earlier part of the same message took, in
