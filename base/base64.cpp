@@ -3,12 +3,16 @@
 #include <QByteArray>
 
 #include <array>
-#include <cstdint>
 
 namespace ks {
 namespace {
 
 constexpr int8_t kNoDigit = -1;
+constexpr char kPadding = '=';
+constexpr int kBitsPerDigit = 6;
+constexpr int kBitsPerByte = 8;
+/// Enough for a byte and the digit that completes it.
+constexpr uint32_t kKeptBits = 0xFFFF;
 
 constexpr auto kDigitValues = [] {
     constexpr std::string_view kAlphabet =
@@ -26,24 +30,28 @@ std::string Base64Encode(std::string_view bytes) {
     return QByteArray::fromRawData(bytes.data(), std::ssize(bytes)).toBase64().toStdString();
 }
 
+void CBase64Decoder::Decode(std::string_view text, std::string& bytes) {
+    for (const char character : text) {
+        const int8_t value = kDigitValues[static_cast<uint8_t>(character)];
+        if (value == kNoDigit) {
+            // The bits short of a byte that stand before the padding are no data.
+            if (character == kPadding)
+                m_bitCount = 0;
+            continue;
+        }
+        m_bits = (m_bits << kBitsPerDigit | static_cast<uint32_t>(value)) & kKeptBits;
+        m_bitCount += kBitsPerDigit;
+        if (m_bitCount >= kBitsPerByte) {
+            m_bitCount -= kBitsPerByte;
+            bytes += static_cast<char>(m_bits >> m_bitCount);
+        }
+    }
+}
+
 std::string Base64Decode(std::string_view text) {
     std::string bytes;
     bytes.reserve(text.size() * 3 / 4);
-    uint32_t bits = 0;
-    int bitCount = 0;
-    for (const char character : text) {
-        if (character == '\r' || character == '\n')
-            continue;
-        const int8_t value = kDigitValues[static_cast<uint8_t>(character)];
-        if (value == kNoDigit)
-            break;
-        bits = bits << 6 | value;
-        bitCount += 6;
-        if (bitCount >= 8) {
-            bitCount -= 8;
-            bytes += static_cast<char>(bits >> bitCount);
-        }
-    }
+    CBase64Decoder().Decode(text, bytes);
     return bytes;
 }
 

@@ -236,7 +236,8 @@ bool ExtractFile(unzFile archive, const unz_file_info64& info, std::string_view 
     return written;
 }
 
-bool ExtractCurrentEntry(unzFile archive, std::string_view password, QStringView folder) {
+bool ExtractCurrentEntry(unzFile archive, std::string_view password, QStringView folder,
+                         const EntryPlacement& place) {
     unz_file_info64 info{};
     if (unzGetCurrentFileInfo64(archive, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK ||
         info.size_filename > kMaxNameSize) {
@@ -250,15 +251,17 @@ bool ExtractCurrentEntry(unzFile archive, std::string_view password, QStringView
 
     const QString name = EntryName(info, storedName, fields);
     const QString relative = RelativePath(name);
-    const QString path = JoinPath(folder, relative);
     if ((DosAttributes(info) & kDosFolder) != 0 || name.endsWith(u'/') || name.endsWith(u'\\'))
-        return platform::CreateFolders(path) == ERROR_SUCCESS;
-    return !relative.isEmpty() &&
-           platform::CreateFolders(SplitPath(path).folder) == ERROR_SUCCESS &&
+        return platform::CreateFolders(JoinPath(folder, relative)) == ERROR_SUCCESS;
+    if (relative.isEmpty())
+        return false;
+    const QString path = JoinPath(folder, place ? RelativePath(place(relative)) : relative);
+    return platform::CreateFolders(SplitPath(path).folder) == ERROR_SUCCESS &&
            ExtractFile(archive, info, password, path);
 }
 
-bool ExtractAll(platform::CFile& file, std::string_view password, QStringView folder) {
+bool ExtractAll(platform::CFile& file, std::string_view password, QStringView folder,
+                const EntryPlacement& place) {
     CArchiveIo io(file);
     zlib_filefunc64_def functions = io.Functions();
     unzFile archive = unzOpen2_64("", &functions);
@@ -271,7 +274,7 @@ bool ExtractAll(platform::CFile& file, std::string_view password, QStringView fo
         return false;
     for (ZPOS64_T i = 0; i < info.number_entry; ++i) {
         const int moved = i == 0 ? unzGoToFirstFile(archive) : unzGoToNextFile(archive);
-        if (moved != UNZ_OK || !ExtractCurrentEntry(archive, password, folder))
+        if (moved != UNZ_OK || !ExtractCurrentEntry(archive, password, folder, place))
             return false;
     }
     return true;
@@ -280,10 +283,12 @@ bool ExtractAll(platform::CFile& file, std::string_view password, QStringView fo
 } // namespace
 } // namespace zip
 
-Result ExtractZipArchive(QStringView archivePath, std::string_view password, QStringView folder) {
+Result ExtractZipArchive(QStringView archivePath, std::string_view password, QStringView folder,
+                         const EntryPlacement& place) {
     platform::CFile file;
-    const bool extracted = file.Open(archivePath, platform::OpenMode::Read) == ERROR_SUCCESS &&
-                           zip::ExtractAll(file, password, folder.isEmpty() ? u"\\" : folder);
+    const bool extracted =
+        file.Open(archivePath, platform::OpenMode::Read) == ERROR_SUCCESS &&
+        zip::ExtractAll(file, password, folder.isEmpty() ? u"\\" : folder, place);
     return extracted ? RESULT_OK : RESULT_ARCHIVE_EXTRACT_FAILED;
 }
 

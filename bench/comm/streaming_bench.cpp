@@ -70,10 +70,11 @@ KS_BENCHMARK(ReceiveAttachment) {
     WriteLargeFile();
     {
         std::string message;
-        Require(ComposeMessage({.attachments = {kFile}}, {}, [&](std::string_view bytes) {
-            message += bytes;
-            return true;
-        }));
+        Require(ComposeMessage({.attachments = {{kFile, u"large.dat"_s}}}, {},
+                               [&](std::string_view bytes) {
+                                   message += bytes;
+                                   return true;
+                               }));
         server.Add(message);
     }
     Require(platform::RemoveFile(kFile) == ERROR_SUCCESS);

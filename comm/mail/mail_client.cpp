@@ -4,10 +4,12 @@
 #include "base/text.h"
 #include "base/translate.h"
 #include "base/zip.h"
+#include "comm/mail/stored_names.h"
 #include "platform/files.h"
 
 #include <algorithm>
 #include <thread>
+#include <tuple>
 #include <utility>
 
 namespace ks {
@@ -16,14 +18,25 @@ namespace {
 /// How long a job may go on after its window was closed without aborting it.
 constexpr Milliseconds kUnwatchedJobLimit = 60s;
 
-QStringList MatchingFiles(QStringView pattern) {
-    QStringList paths;
+std::vector<MailAttachment> MatchingFiles(QStringView pattern) {
+    std::vector<MailAttachment> files;
     if (pattern.isEmpty())
-        return paths;
+        return files;
     const QString folder = SplitPath(pattern).folder;
     for (const QString& name : ListFolderFiles(pattern))
-        paths.append(JoinPath(folder, name));
-    return paths;
+        files.push_back({JoinPath(folder, name), name});
+    return files;
+}
+
+/// The path itself, or else the first of "pack (2).zip", "pack (3).zip"... where there is no file.
+QString FreePath(const QString& path) {
+    const PathParts parts = SplitPath(path);
+    CStoredNames names;
+    std::ignore = names.Take(parts.name);
+    QString free = path;
+    while (platform::GetFileInfo(free))
+        free = JoinPath(parts.folder, names.Take(parts.name));
+    return free;
 }
 
 QString DialErrorText(platform::DialError error) {
@@ -89,19 +102,21 @@ bool CMailClient::Send(const OutgoingMail& mail) {
                         .subject = mail.subject,
                         .text = mail.text,
                         .attachments = MatchingFiles(mail.filePattern)};
-    if (mail.archivePath.isEmpty() || message.attachments.isEmpty())
+    if (mail.archivePath.isEmpty() || message.attachments.empty())
         return m_smtp.Send(message) || fail(m_smtp.GetErrorText());
 
-    const bool replacesSource = std::ranges::any_of(message.attachments, [&](const QString& path) {
-        return platform::IsSameFile(path, mail.archivePath);
-    });
-    if (CreateZipArchive(message.attachments, mail.archivePath, {}, false) != RESULT_OK)
+    // Built where no file is, so that it can take the place of none, a source among them; it
+    // travels under the name that was asked for.
+    QStringList sources;
+    for (const MailAttachment& file : message.attachments)
+        sources.append(file.path);
+    const QString built = FreePath(mail.archivePath);
+    const bool packed = CreateZipArchive(sources, built, {}, false) == RESULT_OK;
+    message.attachments = {{built, SplitPath(mail.archivePath).name}};
+    const bool sent = packed && m_smtp.Send(message);
+    static_cast<void>(platform::RemoveFile(built));
+    if (!packed)
         return fail(Translate(kFileTransferError));
-    message.attachments = {mail.archivePath};
-    const bool sent = m_smtp.Send(message);
-    // An archive that took the place of one of its files holds the only copy of it.
-    if (sent || !replacesSource)
-        static_cast<void>(platform::RemoveFile(mail.archivePath));
     return sent || fail(m_smtp.GetErrorText());
 }
 
@@ -144,18 +159,25 @@ std::optional<ReceivedMail> CMailClient::Fetch(int number, const QString& folder
         return std::nullopt;
 
     m_job.SetStage(MailStage::Unpacking);
-    if (!UnpackArchives(*message, folder))
-        return std::nullopt;
-    return ReceivedMail{.found = true, .text = TrimRightW(message->text)};
+    return ReceivedMail{.found = true,
+                        .text = TrimRightW(message->text),
+                        .archivesUnpacked = UnpackArchives(*message, folder)};
 }
 
 bool CMailClient::UnpackArchives(const MailMessage& message, const QString& folder) {
-    for (const QString& path : message.attachments) {
-        if (!path.endsWith(u".zip", Qt::CaseInsensitive))
+    // An archive keeps its name until the end, so that no entry can be written over it.
+    CStoredNames names;
+    for (const MailAttachment& file : message.attachments)
+        std::ignore = names.Take(file.name);
+    const EntryPlacement place = [&](const QString& path) { return names.Take(path); };
+
+    for (const MailAttachment& file : message.attachments) {
+        if (!file.path.endsWith(u".zip", Qt::CaseInsensitive))
             continue;
-        if (const Result result = ExtractZipArchive(path, {}, folder))
+        // What could not be unpacked stays packed, so that nothing of the message is lost.
+        if (const Result result = ExtractZipArchive(file.path, {}, folder, place))
             return Fail(Translate(ResultText(result)));
-        static_cast<void>(platform::RemoveFile(path));
+        static_cast<void>(platform::RemoveFile(file.path));
     }
     return true;
 }

@@ -33,13 +33,17 @@ struct OutgoingMail {
     QString text;
     /// Every file that matches is attached; empty for none.
     QString filePattern;
-    /// When given, the files travel in one zip archive, which is made here and deleted again.
+    /// When given, the files travel in one zip archive of that name. It is made under a name that
+    /// no file has, so that every file stays as it was, and deleted again.
     QString archivePath;
 };
 
 struct ReceivedMail {
     bool found = false;
     QString text;
+    /// False when an archive among the files could not be unpacked: it stays in the folder as it
+    /// came, and GetLastErrorText says why. Archives after it stay packed too.
+    bool archivesUnpacked = true;
 };
 
 /// Sends or fetches mail for one command. A call that fails leaves its reason, translated, in
@@ -65,7 +69,10 @@ public:
 
     /// Fetches the first message of that subject, whatever its case: saves its attachments in the
     /// folder, unpacks the archives among them, and deletes it on the server, but never before its
-    /// attachments are on the disk. Empty on failure.
+    /// attachments are on the disk. Nothing that the message brings takes the place of another
+    /// file that it brought: a name that it took already, in any case, gets a number, as
+    /// "data (2).txt". Empty when no message could be received; a message whose archive could not
+    /// be unpacked is received all the same.
     [[nodiscard]] std::optional<ReceivedMail> Receive(const QString& subject,
                                                       const QString& folder);
     /// Connect and Receive on a worker thread while `dialog` runs. A job that the user aborts

@@ -50,14 +50,22 @@ private:
     std::vector<Header> m_headers;
 };
 
+struct MailAttachment {
+    QString path;
+    /// What the file is called in the message; for a received one, the name that it was stored
+    /// under in its folder.
+    QString name;
+
+    bool operator==(const MailAttachment&) const = default;
+};
+
 /// A message to send, or as it was received.
 struct MailMessage {
     MailAddress from;
     std::vector<MailAddress> recipients;
     QString subject;
     QString text;
-    /// The paths of the files.
-    QStringList attachments;
+    std::vector<MailAttachment> attachments;
 };
 
 } // namespace ks

@@ -2,7 +2,6 @@
 
 #include "base/code_pages.h"
 #include "base/format.h"
-#include "base/paths.h"
 #include "comm/mail/mime_codecs.h"
 #include "platform/files.h"
 
@@ -37,7 +36,7 @@ std::string BuildHeaders(const MailMessage& message, const QDateTime& date) {
         to.append(Format(u"%s<%s>", recipient.name, recipient.address));
     return FormatA(kCommonHeaders, FormatMailDate(date), message.from.name, message.from.address,
                    to.join(u','), EncodeWord(message.subject), kMailerName) +
-           (message.attachments.isEmpty() ? kPlainHeaders : kMultipartHeaders);
+           (message.attachments.empty() ? kPlainHeaders : kMultipartHeaders);
 }
 
 /// Servers disagree about a CR or LF that stands alone, so none is sent.
@@ -65,13 +64,13 @@ std::string DotStuff(std::string_view lines) {
 
 std::string BuildText(const MailMessage& message) {
     const std::string text = WithNetworkLineEnds(WideToAnsi(message.text));
-    return DotStuff(message.attachments.isEmpty() ? text : QuotedPrintableEncode(text));
+    return DotStuff(message.attachments.empty() ? text : QuotedPrintableEncode(text));
 }
 
-bool WriteAttachment(const QString& path, const MailWriter& write) {
+bool WriteAttachment(const MailAttachment& attachment, const MailWriter& write) {
     platform::CFile file;
-    const std::string name = EncodeWord(SplitPath(path).name);
-    if (file.Open(path, platform::OpenMode::Read) != ERROR_SUCCESS ||
+    const std::string name = EncodeWord(attachment.name);
+    if (file.Open(attachment.path, platform::OpenMode::Read) != ERROR_SUCCESS ||
         !write(FormatA(kAttachmentHeaders, name, name)))
         return false;
 
@@ -92,11 +91,11 @@ bool WriteAttachment(const QString& path, const MailWriter& write) {
 bool ComposeMessage(const MailMessage& message, const QDateTime& date, const MailWriter& write) {
     if (!write(BuildHeaders(message, date) + BuildText(message)))
         return false;
-    for (const QString& path : message.attachments) {
-        if (!WriteAttachment(path, write))
+    for (const MailAttachment& attachment : message.attachments) {
+        if (!WriteAttachment(attachment, write))
             return false;
     }
-    return message.attachments.isEmpty() || write(kClosingBoundary);
+    return message.attachments.empty() || write(kClosingBoundary);
 }
 
 std::string FormatMailDate(const QDateTime& date) {

@@ -90,22 +90,38 @@ std::optional<std::string> PercentDecode(std::string_view text) {
     return bytes;
 }
 
-/// Takes "charset'language'" from the start of the first piece.
-std::optional<MailCharset> TakeCharset(std::string_view& escaped) {
+/// Takes "charset'language'" from the start of the first piece and gives the charset.
+std::optional<std::string> TakeCharset(std::string_view& escaped) {
     const size_t charsetEnd = escaped.find('\'');
     const size_t languageEnd =
         charsetEnd == std::string_view::npos ? charsetEnd : escaped.find('\'', charsetEnd + 1);
     if (languageEnd == std::string_view::npos)
         return std::nullopt;
-    const std::string_view name = escaped.substr(0, charsetEnd);
+    std::string name(escaped.substr(0, charsetEnd));
     escaped.remove_prefix(languageEnd + 1);
-    if (name.empty() || EqualsNoCaseA(name, "us-ascii"))
-        return MailCharset::Windows1251;
-    return FindMailCharset(AnsiToWide(name));
+    return name;
+}
+
+std::optional<QString> DecodeName(std::string_view charset, std::string_view bytes) {
+    const QString name = AnsiToWide(charset);
+    if (name.isEmpty())
+        return AnsiToWide(bytes);
+    if (FindMailCharset(name) == MailCharset::Utf8)
+        return ValidUtf8ToWide(bytes);
+    std::optional<CMailTextDecoder> decoder =
+        CMailTextDecoder::Find(name, CMailTextDecoder::Input::Whole);
+    if (!decoder)
+        return std::nullopt;
+    // A byte that the charset lacks leaves the name unreadable, so that a plain one beside it
+    // serves in its place.
+    QString text = decoder->Decode(bytes);
+    if (text.contains(QChar::ReplacementCharacter))
+        return std::nullopt;
+    return text;
 }
 
 std::optional<QString> DecodePieces(const std::vector<Piece>& pieces) {
-    MailCharset charset = MailCharset::Windows1251;
+    std::string charset;
     std::string bytes;
     for (size_t i = 0; i < pieces.size(); ++i) {
         // The header's bytes, as they came.
@@ -116,20 +132,17 @@ std::optional<QString> DecodePieces(const std::vector<Piece>& pieces) {
         }
         std::string_view escaped = text;
         if (i == 0) {
-            const std::optional<MailCharset> named = TakeCharset(escaped);
+            std::optional<std::string> named = TakeCharset(escaped);
             if (!named)
                 return std::nullopt;
-            charset = *named;
+            charset = *std::move(named);
         }
         const std::optional<std::string> decoded = PercentDecode(escaped);
         if (!decoded)
             return std::nullopt;
         bytes += *decoded;
     }
-
-    if (charset == MailCharset::Windows1251)
-        return AnsiToWide(bytes);
-    return ValidUtf8ToWide(bytes);
+    return DecodeName(charset, bytes);
 }
 
 } // namespace

@@ -15,11 +15,12 @@ namespace ks {
 
 /// The value of a header parameter in the extended form that carries text outside ASCII:
 /// "name*=utf-8''%D0%AF.txt", or cut into numbered pieces, in any order:
-/// "name*0*=utf-8'ru'%D0; name*1*=%AF; name*2=\".txt\"". The charset is UTF-8, Windows-1251,
-/// US-ASCII or none at all, the last two read as Windows-1251; the language is ignored.
+/// "name*0*=utf-8'ru'%D0; name*1*=%AF; name*2=\".txt\"". The charset is any that
+/// CMailTextDecoder reads, or none at all, which reads as Windows-1251; the language is ignored.
 ///
 /// Empty when the parameter has no such form, or when it cannot be read whole: a "%" without two
-/// hexadecimal digits, another charset, invalid UTF-8, a piece that is missing or given twice.
+/// hexadecimal digits, a charset that is not known, a byte that the charset lacks or invalid
+/// UTF-8, a piece that is missing or given twice.
 [[nodiscard]] std::optional<QString> FindExtendedParameter(QStringView value,
                                                            QStringView parameter);
 

@@ -19,12 +19,19 @@ constexpr QStringView kTransferEncoding = u"content-transfer-encoding";
 
 /// Neither an attachment's unfinished line nor its unwritten bytes grow much past this.
 constexpr size_t kBlockSize = 64 * 1024;
-constexpr size_t kBase64Group = 4;
+/// Each line is compared with the boundaries of all open multiparts; no sender nests deeper.
+constexpr size_t kMostMultiparts = 16;
 
 bool IsSupported(const CMailHeaderList& headers) {
     const QString type = headers.Find(kContentType);
     return type.contains(u"text/plain", Qt::CaseInsensitive) ||
            type.contains(u"multipart/mixed", Qt::CaseInsensitive);
+}
+
+/// "type/subtype" without its parameters.
+QString MediaType(const CMailHeaderList& headers) {
+    const QString type = headers.Find(kContentType);
+    return TrimW(QStringView(type).left(type.indexOf(u';')));
 }
 
 /// The sender chooses a name, never a place. Empty when no name is left.
@@ -49,26 +56,6 @@ QString AttachmentName(const CMailHeaderList& headers) {
         }
     }
     return {};
-}
-
-/// The name itself, or else the first of "data (2).txt", "data (3).txt"... that no earlier part of
-/// the message has taken: the mapper of paths ignores case, so two parts would share a file.
-QString FreeName(const QString& name, const QStringList& taken) {
-    const qsizetype dot = name.lastIndexOf(u'.');
-    const qsizetype stemLength = dot > 0 ? dot : name.size();
-    QString free = name;
-    for (int number = 2; taken.contains(free, Qt::CaseInsensitive); ++number)
-        free = name.first(stemLength) + Format(u" (%d)", number) + name.mid(stemLength);
-    return free;
-}
-
-/// The line ends that the decoding skips are allowed too.
-bool IsBase64(std::string_view text) {
-    return std::ranges::all_of(text, [](char character) {
-        return (character >= 'A' && character <= 'Z') || (character >= 'a' && character <= 'z') ||
-               (character >= '0' && character <= '9') || character == '+' || character == '/' ||
-               character == '\r' || character == '\n';
-    });
 }
 
 /// How much of an unfinished line can be decoded without cutting its line end or an escape.
@@ -108,19 +95,49 @@ void CMimeParser::TakeLine(std::string_view line, bool complete) {
     // A line as long as a block may be taken in pieces, and is then data; so it is data whole too.
     const bool mayBeBoundary = complete && line.size() < kBlockSize;
     if (line == ".")
-        return EndPart(State::Done);
+        return EndMessage();
     if (line.starts_with(".."))
         line.remove_prefix(1);
 
     const bool amongParts = m_state == State::Preamble || m_state == State::PartBody;
-    if (amongParts && mayBeBoundary && line.starts_with(m_boundaryMarker)) {
-        const bool closing = line.substr(m_boundaryMarker.size()).starts_with("--");
-        EndPart(closing ? State::Epilogue : State::PartHeaders);
-    } else if (m_state == State::MainHeaders || m_state == State::PartHeaders) {
+    if (amongParts && mayBeBoundary && TakeBoundary(line))
+        return;
+    if (m_state == State::MainHeaders || m_state == State::PartHeaders)
         TakeHeaderLine(line);
-    } else if (m_state == State::PartBody || m_state == State::Body) {
+    else if (m_state == State::PartBody || m_state == State::Body)
         TakeContent(line, complete);
+}
+
+bool CMimeParser::TakeBoundary(std::string_view line) {
+    // The longest boundary that starts the line, the innermost of equal ones: one boundary may
+    // start with another.
+    const Multipart* found = nullptr;
+    for (const Multipart& multipart : m_multiparts) {
+        if (line.starts_with(multipart.boundaryMarker) &&
+            (!found || multipart.boundaryMarker.size() >= found->boundaryMarker.size()))
+            found = &multipart;
     }
+    if (!found)
+        return false;
+
+    // The multiparts inside it end with it. One whose parts never began has had what it holds
+    // dropped as its preamble.
+    const bool closing = line.substr(found->boundaryMarker.size()).starts_with("--");
+    const auto inner = m_multiparts.begin() + (found - m_multiparts.data()) + 1;
+    if ((closing && !found->hasBegun) ||
+        std::any_of(inner, m_multiparts.end(),
+                    [](const Multipart& each) { return !each.hasBegun; })) {
+        m_state = State::Unsupported;
+        return true;
+    }
+    m_multiparts.erase(inner, m_multiparts.end());
+    m_multiparts.back().hasBegun = true;
+    if (closing)
+        m_multiparts.pop_back();
+    EndPart(!closing               ? State::PartHeaders
+            : m_multiparts.empty() ? State::Epilogue
+                                   : State::Preamble);
+    return true;
 }
 
 void CMimeParser::TakeHeaderLine(std::string_view line) {
@@ -137,25 +154,48 @@ void CMimeParser::TakeHeaderLine(std::string_view line) {
     m_textDecoder = CMailTextDecoder::Find(m_headers.FindParameter(kContentType, u"charset"),
                                            CMailTextDecoder::Input::Pieces)
                         .value_or(CMailTextDecoder());
-    if (!m_isAttachment && !IsSupported(m_headers))
-        m_state = State::Unsupported;
-    else if (m_state == State::MainHeaders)
+    if (m_state == State::MainHeaders)
         BeginMessageBody();
     else
-        BeginPartBody();
+        BeginPart();
     m_headers = {};
 }
 
 void CMimeParser::BeginMessageBody() {
     const QString boundary = m_headers.FindParameter(kContentType, u"boundary");
-    m_boundaryMarker = "--" + WideToAnsi(boundary);
-    m_state = boundary.isEmpty() ? State::Body : State::Preamble;
+    if (!IsSupported(m_headers))
+        m_state = State::Unsupported;
+    else if (boundary.isEmpty())
+        m_state = State::Body;
+    else
+        BeginMultipart(boundary);
 }
 
-void CMimeParser::BeginPartBody() {
-    m_state = State::PartBody;
-    if (!m_isAttachment)
+void CMimeParser::BeginPart() {
+    if (m_isAttachment)
+        return BeginAttachment();
+    const QString type = MediaType(m_headers);
+    if (!type.startsWith(u"multipart/", Qt::CaseInsensitive)) {
+        m_state = IsSupported(m_headers) ? State::PartBody : State::Unsupported;
         return;
+    }
+    // Only a mixed one holds parts that can be read one after another; of an alternative or
+    // related one, the text alone would be half of the message.
+    const QString boundary = m_headers.FindParameter(kContentType, u"boundary");
+    if (type.compare(u"multipart/mixed", Qt::CaseInsensitive) != 0 || boundary.isEmpty() ||
+        m_multiparts.size() >= kMostMultiparts)
+        m_state = State::Unsupported;
+    else
+        BeginMultipart(boundary);
+}
+
+void CMimeParser::BeginMultipart(const QString& boundary) {
+    m_multiparts.push_back({"--" + WideToAnsi(boundary)});
+    m_state = State::Preamble;
+}
+
+void CMimeParser::BeginAttachment() {
+    m_state = State::PartBody;
     // A message is deleted once it is stored, so a file without a name would be lost.
     const QString name = AttachmentName(m_headers);
     if (name.isEmpty()) {
@@ -163,30 +203,28 @@ void CMimeParser::BeginPartBody() {
         return;
     }
 
-    m_takenNames.append(FreeName(name, m_takenNames));
-    m_filePath = JoinPath(m_folder, m_takenNames.back());
-    const auto old = platform::GetFileInfo(m_filePath);
+    const QString stored = m_storedNames.Take(name);
+    m_attachment = {JoinPath(m_folder, stored), stored};
+    const auto old = platform::GetFileInfo(m_attachment.path);
     if ((old && old->isReadOnly && !old->isFolder &&
-         platform::SetReadOnly(m_filePath, false) != ERROR_SUCCESS) ||
-        m_file.Open(m_filePath) != ERROR_SUCCESS)
+         platform::SetReadOnly(m_attachment.path, false) != ERROR_SUCCESS) ||
+        m_file.Open(m_attachment.path) != ERROR_SUCCESS)
         m_state = State::CannotStore;
 }
 
 void CMimeParser::TakeContent(std::string_view line, bool complete) {
-    if (!m_isAttachment) {
-        // A character may be cut between two lines of base64 or quoted-printable; the decoder
-        // keeps its start for the next one.
+    if (m_encoding == Encoding::Base64) {
+        // Its groups run across the lines, whose length is the sender's choice.
+        std::string bytes;
+        m_base64.Decode(line, bytes);
+        if (m_isAttachment)
+            Store(bytes);
+        else
+            m_message.text += m_textDecoder.Decode(bytes);
+    } else if (!m_isAttachment) {
+        // A character may be cut between two lines of quoted-printable; the decoder keeps its
+        // start for the next one.
         m_message.text += m_textDecoder.Decode(Decode(std::string(line).append(kLineEnd)));
-    } else if (m_encoding == Encoding::Base64) {
-        m_carry += line;
-        const size_t length = m_carry.size() - m_carry.size() % kBase64Group;
-        const std::string_view settled(m_carry.data(), length);
-        // The decoding of a line ends at a character outside the alphabet, also when the line
-        // comes in pieces.
-        if (!m_base64LineEnded)
-            Store(Decode(settled));
-        m_base64LineEnded = !complete && (m_base64LineEnded || !IsBase64(settled));
-        m_carry.erase(0, length);
     } else {
         const bool softBreak = m_encoding == Encoding::QuotedPrintable && line.ends_with('=');
         if (std::exchange(m_owesLineEnd, complete && !softBreak))
@@ -196,9 +234,8 @@ void CMimeParser::TakeContent(std::string_view line, bool complete) {
 }
 
 void CMimeParser::EndPart(State next) {
-    Store(Decode(std::exchange(m_carry, {})));
     m_owesLineEnd = false;
-    m_base64LineEnded = false;
+    m_base64 = {};
     m_textDecoder = {};
     if (m_state == State::CannotStore)
         return;
@@ -210,7 +247,14 @@ void CMimeParser::EndPart(State next) {
         m_file.Commit() != ERROR_SUCCESS)
         m_state = State::CannotStore;
     else
-        m_message.attachments.append(m_filePath);
+        m_message.attachments.push_back(m_attachment);
+}
+
+void CMimeParser::EndMessage() {
+    if (std::ranges::any_of(m_multiparts, [](const Multipart& each) { return !each.hasBegun; }))
+        m_state = State::Unsupported;
+    else
+        EndPart(State::Done);
 }
 
 void CMimeParser::Store(std::string_view bytes) {
@@ -225,12 +269,8 @@ void CMimeParser::Store(std::string_view bytes) {
 }
 
 std::string CMimeParser::Decode(std::string_view text) const {
-    switch (m_encoding) {
-    case Encoding::QuotedPrintable: return QuotedPrintableDecode(text);
-    case Encoding::Base64: return Base64Decode(text);
-    case Encoding::Plain: break;
-    }
-    return std::string(text);
+    return m_encoding == Encoding::QuotedPrintable ? QuotedPrintableDecode(text)
+                                                   : std::string(text);
 }
 
 } // namespace ks

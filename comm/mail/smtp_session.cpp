@@ -93,7 +93,7 @@ bool CSmtpSession::SendContent(const MailMessage& message) {
         return Socket().SendBytes(bytes) == ERROR_SUCCESS;
     };
     if (!ComposeMessage(message, platform::LocalTime(), write))
-        return Abort(Translate(message.attachments.isEmpty() ? kSocketError : kFileTransferError));
+        return Abort(Translate(message.attachments.empty() ? kSocketError : kFileTransferError));
     return Ask("\r\n.", kAccepted);
 }
 

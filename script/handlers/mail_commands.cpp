@@ -103,8 +103,12 @@ bool CRuntimeView::CmdMailReceive(CCommandCall& call) {
 
     if (!mail)
         return call.FailWithMessage(RESULT_SILENT_ERROR, client.GetLastErrorText());
-    return call.Write(kFound, mail->found) &&
-           (!mail->found || call.WriteOptional(kText, mail->text));
+    // The message is gone from the server, so its text is handed over even when an archive of it
+    // stayed packed.
+    if (!call.Write(kFound, mail->found) || (mail->found && !call.WriteOptional(kText, mail->text)))
+        return false;
+    return mail->archivesUnpacked ||
+           call.FailWithMessage(RESULT_SILENT_ERROR, client.GetLastErrorText());
 }
 
 } // namespace ks

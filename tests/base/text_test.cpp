@@ -89,11 +89,19 @@ TEST(Text, TrimmingPaddingAndCase) {
     EXPECT_EQ(SubstringW(u"abcd", 4, 9), u""_s);
 }
 
-TEST(Base64, DecodesWhatItEncodesAndStopsAtForeignCharacters) {
+TEST(Base64, DecodesWhatItEncodesAndIgnoresForeignCharacters) {
     EXPECT_EQ(Base64Encode("Many"), "TWFueQ==");
     EXPECT_EQ(Base64Decode(Base64Encode(AllBytes())), AllBytes());
     EXPECT_EQ(Base64Decode("TW\r\nFueQ"), "Many");
-    EXPECT_EQ(Base64Decode("TWFu eQ=="), "Man");
+    EXPECT_EQ(Base64Decode("TWFu \teQ== \r\n"), "Many");
+    EXPECT_EQ(Base64Decode("QQ==Qg=="), "AB");
+
+    // Cut anywhere, even inside a group.
+    std::string bytes;
+    CBase64Decoder decoder;
+    for (const std::string_view piece : {"TW", "F", "ue", "Q=", "="})
+        decoder.Decode(piece, bytes);
+    EXPECT_EQ(bytes, "Many");
 }
 
 TEST(ByteReader, ReadsWhatTheWriterWroteInBothByteOrders) {

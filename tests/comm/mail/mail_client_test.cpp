@@ -37,6 +37,11 @@ std::string MailWithFile(std::string_view naming, std::string_view bytes,
                    subject, naming, Base64Encode(bytes));
 }
 
+/// A message was received with that text, and all of its archives were unpacked.
+auto Found(const auto& text) {
+    return Optional(FieldsAre(true, text, true));
+}
+
 /// A message as Python's mail library writes it, as most mailers do. The statements make `m`, in
 /// the folder of the server.
 std::string PythonMail(const Pop3Server& server, std::string_view statements) {
@@ -115,6 +120,35 @@ TEST_F(Sending, AnArchiveTravelsInPlaceOfTheFilesAndIsRemoved) {
     EXPECT_THAT(server.Delivered(),
                 ElementsAre(_, FieldsAre(_, Not(HasSubstr("BOUNDARY")), "text\r\n", IsEmpty())));
     EXPECT_EQ(platform::FindFiles(u"\\Out\\*").size(), 2u);
+}
+
+TEST_F(Sending, AnArchiveNamedLikeAFileLeavesEveryFileAsItWas) {
+    const std::pair<QString, std::string> files[] = {
+        {u"\\Out\\pack.zip"_s, SampleBytes(59)},
+        {u"\\Out\\a.txt"_s, "first"},
+        {u"\\Out\\notes.dat"_s, "not sent"},
+    };
+    for (const auto& [path, bytes] : files)
+        terminal.Write(path, bytes);
+
+    // Named like a source, like a file that is no source, and a send that fails.
+    ASSERT_EQ(Send({u"b@x"_s, {}, {}, u"\\Out\\*"_s, u"\\Out\\pack.zip"_s}), u""_s);
+    ASSERT_EQ(Send({u"b@x"_s, {}, {}, u"\\Out\\*.txt"_s, u"\\Out\\notes.dat"_s}), u""_s);
+    EXPECT_NE(Send({u"nobody@x"_s, {}, {}, u"\\Out\\*"_s, u"\\Out\\pack.zip"_s}), u""_s);
+
+    const auto mails = server.Delivered();
+    ASSERT_EQ(mails.size(), 2u);
+    EXPECT_THAT(mails[0].files, ElementsAre(Key("pack.zip")));
+    const std::string sent = server.Folder("mail-0/files/pack.zip");
+    EXPECT_THAT(RunTool({"unzip", "-Z1", sent}), FieldsAre(0, "a.txt\nnotes.dat\npack.zip\n"));
+    EXPECT_THAT(RunTool({"unzip", "-p", sent, "pack.zip"}), FieldsAre(0, SampleBytes(59)));
+    EXPECT_THAT(mails[1].files, ElementsAre(Key("notes.dat")));
+    EXPECT_THAT(RunTool({"unzip", "-Z1", server.Folder("mail-1/files/notes.dat")}),
+                FieldsAre(0, "a.txt\n"));
+
+    EXPECT_EQ(platform::FindFiles(u"\\Out\\*").size(), std::size(files));
+    for (const auto& [path, bytes] : files)
+        EXPECT_TRUE(terminal.Read(path) == bytes) << path.toStdString();
 }
 
 TEST_F(Sending, FailuresAreExplainedAndDeliverNothing) {
@@ -224,21 +258,21 @@ TEST_F(Receiving, OnlyTheFirstMatchIsFetchedUnpackedAndDeleted) {
     server.Add(TextMail("other", "4"));
     server.Add(MailWithFile("filename=fifth.txt", "5"));
 
-    EXPECT_THAT(Receive(u"тЕСТ"_s), Optional(FieldsAre(true, u".text"_s)));
+    EXPECT_THAT(Receive(u"тЕСТ"_s), Found(u".text"_s));
     EXPECT_THAT(server.Commands(), ElementsAre("USER user", "PASS secret", "STAT", "TOP 1 0",
                                                "TOP 2 0", "TOP 3 0", "RETR 3", "DELE 3", "QUIT"));
     EXPECT_EQ(terminal.Read(u"\\In\\goods.txt"), "goods");
     EXPECT_FALSE(terminal.Exists(u"\\In\\A.ZIP"));
 
-    EXPECT_THAT(Receive(u"Тест"_s, {}), Optional(FieldsAre(true, _)));
+    EXPECT_THAT(Receive(u"Тест"_s, {}), Found(_));
     EXPECT_EQ(terminal.Read(u"\\fifth.txt"), "5");
-    EXPECT_THAT(Receive(u"Тест"_s), Optional(FieldsAre(false, u""_s)));
+    EXPECT_THAT(Receive(u"Тест"_s), Optional(FieldsAre(false, u""_s, true)));
 }
 
 TEST_F(Receiving, AMessageThatCannotBeStoredStaysOnTheServer) {
     server.Add(MailWithFile("filename=a.txt", "data"));
     server.Add(TextMail("page", "<p>", "text/html"));
-    const std::string_view unnamed[] = {"", "filename=..", "filename*=koi8-r''%F0%D2.txt"};
+    const std::string_view unnamed[] = {"", "filename=..", "filename*=x-unknown''%F0%D2.txt"};
     for (size_t i = 0; i < std::size(unnamed); ++i)
         server.Add(MailWithFile(unnamed[i], "data", FormatA("unnamed %d", i)));
 
@@ -259,14 +293,135 @@ TEST_F(Receiving, AMessageThatCannotBeStoredStaysOnTheServer) {
     EXPECT_EQ(platform::FindFiles(u"\\In\\*").size(), 1u);
 }
 
-TEST_F(Receiving, AFileNamedOnlyInTheExtendedFormIsStoredAndItsMessageDeleted) {
+TEST_F(Receiving, AFileNamedOnlyInTheExtendedFormIsStoredInAnyKnownCharset) {
     const std::string bytes = SampleBytes(3000);
-    server.Add(MailWithFile("filename*=UTF-8''%D0%9F%D1%80%D0%B8%D1%85%D0%BE%D0%B4.txt", bytes));
+    // Mutt names its files in its own charset.
+    const std::pair<std::string_view, QString> cases[] = {
+        {"filename*=UTF-8''%D0%9F%D1%80%D0%B8%D1%85%D0%BE%D0%B4.txt", u"Приход.txt"_s},
+        {"filename*=iso-8859-1''caf%E9.txt", u"café.txt"_s},
+        {"filename*=koi8-r''%F0%D2%C9%C8%CF%C4.txt", u"Приход.txt"_s},
+        {"filename*0*=KOI8-R''%F2%C1%D3; filename*1*=%C8%CF%C4.txt", u"Расход.txt"_s},
+    };
+    for (const auto& [naming, name] : cases)
+        server.Add(MailWithFile(naming, bytes));
 
-    EXPECT_THAT(Receive(u"Тест"_s), Optional(FieldsAre(true, u".text"_s)));
-    EXPECT_TRUE(terminal.Read(u"\\In\\Приход.txt") == bytes);
-    EXPECT_THAT(server.Commands(), Contains("DELE 1"));
+    for (int number = 1; const auto& [naming, name] : cases) {
+        EXPECT_THAT(Receive(u"Тест"_s), Found(u".text"_s)) << naming;
+        EXPECT_TRUE(terminal.Read(u"\\In\\"_s + name) == bytes) << naming;
+        EXPECT_FALSE(server.Holds(number++));
+    }
+    EXPECT_THAT(ListFolderFiles(u"\\In\\*"),
+                UnorderedElementsAre("old", "Приход.txt", "café.txt", "Расход.txt"));
+}
+
+/// Base64 in lines of `width` characters, each followed by `trailer` and a line end.
+std::string Base64Lines(std::string_view bytes, size_t width, std::string_view trailer) {
+    const std::string encoded = Base64Encode(bytes);
+    std::string lines;
+    for (size_t at = 0; at < encoded.size(); at += width)
+        lines.append(encoded.substr(at, width)).append(trailer).append("\n");
+    return lines;
+}
+
+TEST_F(Receiving, Base64ArrivesWholeWhateverItsLinesLookLike) {
+    const std::string bytes = SampleBytes(7777);
+    const QString text = u"Приход: 12 шт., склад номер один\nРасход: 3 шт., склад номер два"_s;
+    const std::string utf8 = text.toStdString();
+    // Gateways and list servers leave blanks at the ends of lines; some senders cut them short.
+    const std::pair<size_t, std::string_view> shapes[] = {
+        {76, " "}, {76, "\t"}, {72, " \t "}, {50, ""}, {50, " "}, {57, ""},
+    };
+    for (const auto& [width, trailer] : shapes) {
+        server.Add(FormatA(
+            "Subject: gateway\nContent-Type: multipart/mixed; boundary=b\n\n--b\n"
+            "Content-Type: text/plain; charset=utf-8\nContent-Transfer-Encoding: base64\n\n%s"
+            "--b\nContent-Disposition: attachment; filename=sample.bin\n"
+            "Content-Transfer-Encoding: base64\n\n%s--b--\n",
+            Base64Lines(utf8, width, trailer), Base64Lines(bytes, width, trailer)));
+        server.Add(FormatA("Subject: single\nContent-Type: text/plain; charset=utf-8\n"
+                           "Content-Transfer-Encoding: base64\n\n%s",
+                           Base64Lines(utf8, width, trailer)));
+    }
+
+    for (int number = 1; const auto& [width, trailer] : shapes) {
+        const std::string shape = FormatA("%d '%s'", width, trailer);
+        EXPECT_THAT(Receive(u"gateway"_s), Found(text)) << shape;
+        EXPECT_TRUE(terminal.Read(u"\\In\\sample.bin") == bytes) << shape;
+        EXPECT_FALSE(server.Holds(number++));
+        EXPECT_THAT(Receive(u"single"_s), Found(text)) << shape;
+        EXPECT_FALSE(server.Holds(number++));
+    }
+}
+
+TEST_F(Receiving, AMessageWrappedByAListServerOrAGatewayIsReadWhole) {
+    WriteHostFile(server.Folder("sample"), SampleBytes(3000));
+    server.Add(PythonMail(server, R"(
+from email.mime.application import MIMEApplication
+from email.mime.multipart import MIMEMultipart
+
+def text(content):
+    return MIMEText(content, "plain", "utf-8")
+
+def file(data, name):
+    part = MIMEApplication(data)
+    part.add_header("Content-Disposition", "attachment", filename=name)
+    return part
+
+def mixed(*parts):
+    m = MIMEMultipart("mixed")
+    for part in parts:
+        m.attach(part)
+    return m
+
+# A gateway's note before the message, the message itself, and a list server's footer.
+m = mixed(
+    text("Проверено шлюзом\n"),
+    mixed(
+        text("Приход: 12 шт.\n"),
+        file(open("sample", "rb").read(), "Приход.txt"),
+        file(b"first", "data.txt"),
+        mixed(file(b"second", "data.txt"), text("Расход: 3 шт.\n")),
+    ),
+    text("Рассылка склада\n"),
+)
+m["Subject"] = "wrapped"
+)"));
+
+    EXPECT_THAT(Receive(u"wrapped"_s),
+                Found(u"Проверено шлюзом\nПриход: 12 шт.\nРасход: 3 шт.\nРассылка склада"_s));
+    EXPECT_THAT(ListFolderFiles(u"\\In\\*"),
+                UnorderedElementsAre("old", "Приход.txt", "data.txt", "data (2).txt"));
+    EXPECT_TRUE(terminal.Read(u"\\In\\Приход.txt") == SampleBytes(3000));
+    EXPECT_EQ(terminal.Read(u"\\In\\data.txt"), "first");
+    EXPECT_EQ(terminal.Read(u"\\In\\data (2).txt"), "second");
     EXPECT_FALSE(server.Holds(1));
+}
+
+TEST_F(Receiving, AMessageThatCannotBeReadWholeStaysOnTheServer) {
+    const std::string_view shapes[] = {
+        // Text beside its HTML form, or beside its pictures, inside a wrapping message.
+        "--o\nContent-Type: multipart/alternative; boundary=i\n\n"
+        "--i\nContent-Type: text/plain\n\ntext\n--i\nContent-Type: text/html\n\n<p>text</p>\n"
+        "--i--\n--o\nContent-Type: text/plain\n\nfooter\n--o--\n",
+        "--o\nContent-Type: multipart/related; type=\"text/plain\"; boundary=i\n\n"
+        "--i\nContent-Type: text/plain\n\ntext\n--i\nContent-Type: image/png\n"
+        "Content-Transfer-Encoding: base64\n\niVBORw0KGgo=\n--i--\n--o--\n",
+        // Boundaries that never come.
+        "text that is no part\n",
+        "text that is no part\n--o--\n",
+        "--o\nContent-Type: multipart/mixed; boundary=i\n\ntext that is no part\n--o--\n",
+        "--o\nContent-Type: multipart/mixed\n\n--i\nContent-Type: text/plain\n\ntext\n--o--\n",
+    };
+    for (size_t i = 0; i < std::size(shapes); ++i)
+        server.Add(FormatA("Subject: shape %d\nContent-Type: multipart/mixed; boundary=o\n\n%s", i,
+                           shapes[i]));
+
+    for (size_t i = 0; i < std::size(shapes); ++i) {
+        EXPECT_FALSE(Receive(Format(u"shape %d", i))) << shapes[i];
+        EXPECT_EQ(errorText, u"Ошибка разбора письма. Формат не поддерживается."_s) << shapes[i];
+    }
+    EXPECT_THAT(server.Commands(), Each(Not(StartsWith("DELE"))));
+    EXPECT_THAT(ListFolderFiles(u"\\In\\*"), ElementsAre("old"));
 }
 
 TEST_F(Receiving, MailInUtf8IsFoundByItsSubjectAndReadsRight) {
@@ -289,8 +444,8 @@ for name in ("Приход.txt", "Приходная накладная номе
 
     for (int number = 1; const auto& each : cases) {
         EXPECT_THAT(Receive(u"приход товара на склад номер двенадцать от поставщика"_s),
-                    Optional(FieldsAre(true, u"Приход: 12 шт., склад номер один"_s + each.lineEnd +
-                                                 u"Расход: 3 шт., склад номер два"_s)))
+                    Found(u"Приход: 12 шт., склад номер один"_s + each.lineEnd +
+                          u"Расход: 3 шт., склад номер два"_s))
             << each.encoding;
         EXPECT_FALSE(server.Holds(number++));
         EXPECT_TRUE(terminal.Read(u"\\In\\Приход.txt") == bytes);
@@ -320,8 +475,8 @@ for name, size in (("report; march.txt", 3000), ("report; april.txt", 2000)):
     ASSERT_TRUE(client.Connect() && client.Send({u"b@x"_s, u"own"_s, u"text"_s, u"\\Out\\*"_s}));
     server.Add(smtp.Delivered().at(0).raw);
 
-    EXPECT_THAT(Receive(u"reports"_s), Optional(FieldsAre(true, u"two reports"_s)));
-    EXPECT_THAT(Receive(u"own"_s), Optional(FieldsAre(true, u"text"_s)));
+    EXPECT_THAT(Receive(u"reports"_s), Found(u"two reports"_s));
+    EXPECT_THAT(Receive(u"own"_s), Found(u"text"_s));
     EXPECT_TRUE(terminal.Read(u"\\In\\report; march.txt") == SampleBytes(3000));
     EXPECT_TRUE(terminal.Read(u"\\In\\report; april.txt") == SampleBytes(2000));
     EXPECT_TRUE(terminal.Read(u"\\In\\"_s + ownName) == SampleBytes(1000));
@@ -340,7 +495,7 @@ for number, name in enumerate(("data.txt", "data.txt", "DATA.TXT")):
     m.add_attachment(b"%d" % number * 1000, "application", "octet-stream", filename=name)
 )"));
 
-    EXPECT_THAT(Receive(u"data"_s), Optional(FieldsAre(true, u"three files"_s)));
+    EXPECT_THAT(Receive(u"data"_s), Found(u"three files"_s));
     EXPECT_THAT(ListFolderFiles(u"\\In\\*"),
                 UnorderedElementsAre("old", "data.txt", "data (2).txt", "DATA (3).TXT"));
     const QString names[] = {u"data.txt"_s, u"data (2).txt"_s, u"DATA (3).TXT"_s};
@@ -388,7 +543,7 @@ m.add_attachment(flagged.getvalue(), "application", "zip", filename="flagged.zip
 m.add_attachment(archive, "application", "zip", filename="beside.zip")
 )"));
 
-    EXPECT_THAT(Receive(u"archives"_s), Optional(FieldsAre(true, u"two archives"_s)));
+    EXPECT_THAT(Receive(u"archives"_s), Found(u"two archives"_s));
     EXPECT_TRUE(terminal.Read(u"\\In\\Товары.txt") == goods);
     EXPECT_EQ(terminal.Read(u"\\In\\Остатки\\Склад №1.txt"), "stock");
     EXPECT_EQ(terminal.Read(u"\\In\\Цены.txt"), "prices");
@@ -396,6 +551,121 @@ m.add_attachment(archive, "application", "zip", filename="beside.zip")
     EXPECT_THAT(ListFolderFiles(u"\\In\\*"),
                 UnorderedElementsAre("old", "Товары.txt", "Цены.txt", "Акции.txt"));
     EXPECT_FALSE(server.Holds(1));
+}
+
+/// Python statements that define `unmarked(entries)`: a zip of (name bytes, data) pairs whose names
+/// carry no mark of their code page, as DOS and Windows archivers write them.
+constexpr std::string_view kUnmarkedZip = R"(
+import io, zipfile
+
+def unmarked(entries):
+    made = io.BytesIO()
+    with zipfile.ZipFile(made, "w") as z:
+        for number, (name, data) in enumerate(entries):
+            z.writestr(str(number).ljust(len(name), "#"), data)
+    archive = made.getvalue()
+    for number, (name, _) in enumerate(entries):
+        archive = archive.replace(str(number).ljust(len(name), "#").encode(), name)
+    return archive
+)";
+
+TEST_F(Receiving, NothingThatAMessageBringsTakesThePlaceOfAnotherFileOfIt) {
+    terminal.Write(u"\\In\\old", "left by an earlier message");
+    server.Add(PythonMail(server, std::string(kUnmarkedZip) + R"(
+import os, subprocess
+
+# Info-ZIP writes the names of a UTF-8 system as they are, without a mark.
+for number, name in enumerate(("а.txt", "б.txt", "в.txt")):
+    open(name, "w").write(str(number))
+subprocess.run(["zip", "-q", "utf8.zip", "а.txt", "б.txt", "в.txt"], check=True,
+               env=dict(os.environ, LC_ALL="C.UTF-8"))
+
+m = EmailMessage()
+m["Subject"] = "names"
+m.set_content("four files")
+m.add_attachment(b"attached", "application", "octet-stream", filename="data.txt")
+m.add_attachment(unmarked([(b"pack.zip", b"inner archive"), (b"data.txt", b"entry"),
+                           (b"DATA.TXT", b"ENTRY"), (b"old", b"new"), (b"sub/data.txt", b"sub")]),
+                 "application", "zip", filename="pack.zip")
+m.add_attachment(open("utf8.zip", "rb").read(), "application", "zip", filename="utf8.zip")
+# Names in cp866 that differ only in their frame characters.
+m.add_attachment(unmarked([(b"\xb3.txt", b"single"), (b"\xba.txt", b"double")]),
+                 "application", "zip", filename="frames.zip")
+)"));
+
+    EXPECT_THAT(Receive(u"names"_s), Found(u"four files"_s));
+    const std::pair<QString, std::string> stored[] = {
+        {u"old"_s, "new"},
+        {u"data.txt"_s, "attached"},
+        {u"pack (2).zip"_s, "inner archive"},
+        {u"data (2).txt"_s, "entry"},
+        {u"DATA (3).TXT"_s, "ENTRY"},
+        {u"¦-.txt"_s, "0"},
+        {u"¦- (2).txt"_s, "1"},
+        {u"¦- (3).txt"_s, "2"},
+        {u"¦.txt"_s, "single"},
+        {u"¦ (2).txt"_s, "double"},
+    };
+    QStringList names;
+    for (const auto& [name, bytes] : stored) {
+        EXPECT_EQ(terminal.Read(u"\\In\\"_s + name), bytes) << name.toStdString();
+        names.append(name);
+    }
+    EXPECT_EQ(terminal.Read(u"\\In\\sub\\data.txt"), "sub");
+    EXPECT_THAT(ListFolderFiles(u"\\In\\*"), UnorderedElementsAreArray(names));
+    EXPECT_FALSE(server.Holds(1));
+}
+
+TEST_F(Receiving, AnArchiveThatCannotBeUnpackedStaysBesideTheText) {
+    WriteHostFile(server.Folder("goods.txt"), SampleBytes(20'000));
+    const std::string_view makers[] = {
+        R"(subprocess.run(["zip", "-q", "-P", "secret", "archive.zip", "goods.txt"], check=True))",
+        "pack(zipfile.ZIP_LZMA)",
+        "pack(zipfile.ZIP_BZIP2)",
+        R"(whole = pack(zipfile.ZIP_DEFLATED)
+open("archive.zip", "wb").write(whole[:-200]))",
+        R"(open("archive.zip", "wb").write(b"no archive"))",
+        // The disk fills up while the entry is written.
+        "pack(zipfile.ZIP_STORED)",
+    };
+    for (size_t i = 0; i < std::size(makers); ++i) {
+        server.Add(PythonMail(server, FormatA(R"(
+import subprocess, zipfile
+
+def pack(method):
+    with zipfile.ZipFile("archive.zip", "w", method) as z:
+        z.write("goods.txt")
+    return open("archive.zip", "rb").read()
+
+%s
+m = EmailMessage()
+m["Subject"] = "archive %d"
+m.set_content("text %d")
+m.add_attachment(open("archive.zip", "rb").read(), "application", "zip", filename="a%d.zip")
+)",
+                                              makers[i], i, i, i)));
+        WriteHostFile(server.Folder(FormatA("a%d.zip", i)),
+                      ReadHostFile(server.Folder("archive.zip")));
+    }
+
+    for (size_t i = 0; i < std::size(makers); ++i) {
+        if (i + 1 == std::size(makers)) {
+            platform::SetFileFault([](platform::FileOperation operation, const std::string& path) {
+                return operation == platform::FileOperation::Write && path.ends_with("/goods.txt")
+                           ? ERROR_DISK_FULL
+                           : ERROR_SUCCESS;
+            });
+        }
+        EXPECT_THAT(Receive(Format(u"archive %d", i)),
+                    Optional(FieldsAre(true, Format(u"text %d", i), false)))
+            << makers[i];
+        EXPECT_EQ(errorText, u"Ошибка распаковки архива"_s);
+        const QString archive = Format(u"\\In\\a%d.zip", i);
+        EXPECT_TRUE(terminal.Read(archive) == ReadHostFile(server.Folder(FormatA("a%d.zip", i))))
+            << makers[i];
+        EXPECT_FALSE(terminal.Exists(u"\\In\\goods.txt")) << makers[i];
+        EXPECT_FALSE(server.Holds(int(i) + 1));
+    }
 }
 
 TEST_F(Receiving, MailInKoi8IsFoundByItsSubjectAndReadsRight) {
@@ -413,8 +683,7 @@ m["Subject"] = Header("Отчёт о приходе товара на склад
     for (int number = 1; const char* encoding : encodings) {
         const QString lineEnd = encoding == std::string_view("BASE64") ? u"\n"_s : u"\r\n"_s;
         EXPECT_THAT(Receive(u"отчёт о приходе товара на склад номер двенадцать от поставщика"_s),
-                    Optional(FieldsAre(true, u"Привет: 12 шт., склад номер один"_s + lineEnd +
-                                                 u"Расход: 3 шт."_s)))
+                    Found(u"Привет: 12 шт., склад номер один"_s + lineEnd + u"Расход: 3 шт."_s))
             << encoding;
         EXPECT_FALSE(server.Holds(number++));
     }
@@ -428,19 +697,14 @@ m = MIMEText("cut", "plain", "windows-1251")
 m["Subject"] = Header("Приход товара на склад номер двенадцать от поставщика", "windows-1251")
 )"));
 
-    EXPECT_THAT(Receive(u"Приход товара"_s), Optional(FieldsAre(true, u"folded"_s)));
+    EXPECT_THAT(Receive(u"Приход товара"_s), Found(u"folded"_s));
     EXPECT_THAT(Receive(u"Приход товара на склад номер двенадцать от поставщика"_s),
-                Optional(FieldsAre(true, u"cut"_s)));
+                Found(u"cut"_s));
 }
 
-TEST_F(Receiving, RefusalsAndBrokenArchives) {
+TEST_F(Receiving, RefusalsAreExplained) {
     server.Add("X-Keep: yes\n" + TextMail("kept", "text"));
-    EXPECT_THAT(Receive(u"kept"_s), Optional(FieldsAre(true, u"text"_s)));
-
-    server.Add(MailWithFile("filename=bad.zip", "no archive"));
-    EXPECT_FALSE(Receive(u"Тест"_s));
-    EXPECT_EQ(errorText, u"Ошибка распаковки архива"_s);
-    EXPECT_EQ(terminal.Read(u"\\In\\bad.zip"), "no archive");
+    EXPECT_THAT(Receive(u"kept"_s), Found(u"text"_s));
 
     account.login.password = u"wrong"_s;
     EXPECT_FALSE(Receive(u"kept"_s));
@@ -461,8 +725,7 @@ TEST_F(Receiving, AnAbortEndsTheJobAtOnceButCannotUndoAFinishedOne) {
     EXPECT_EQ(errorText, u"Ожидание прервано пользователем"_s);
     EXPECT_TRUE(server.Holds(2));
 
-    EXPECT_THAT(Receive(u"quick"_s, {}, abortAt(u"Завершение"_s)),
-                Optional(FieldsAre(true, u"text"_s)));
+    EXPECT_THAT(Receive(u"quick"_s, {}, abortAt(u"Завершение"_s)), Found(u"text"_s));
     EXPECT_FALSE(server.Holds(1));
 }
 

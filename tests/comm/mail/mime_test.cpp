@@ -48,7 +48,8 @@ protected:
     /// A message of one attachment, given its part's headers, is stored under `name`.
     void ExpectStoredUnder(const std::string& headers, const QString& name) {
         ASSERT_EQ(Parse(Multipart(Part(headers, "data"))), State::Done) << headers;
-        EXPECT_THAT(message.attachments, ElementsAre(u"\\In\\"_s + name)) << headers;
+        EXPECT_THAT(message.attachments, ElementsAre(MailAttachment{u"\\In\\"_s + name, name}))
+            << headers;
     }
 
     TerminalFolder terminal;
@@ -128,7 +129,7 @@ TEST_F(Mime, PartsAreDecodedHoweverTheBytesArrive) {
     for (const size_t pieceSize : {1, 7, 4096}) {
         ASSERT_EQ(Parse(mail, pieceSize), State::Done);
         EXPECT_EQ(message.text, u"Яя\r\n.\r\n"_s);
-        EXPECT_EQ(message.attachments.size(), 3);
+        EXPECT_EQ(message.attachments.size(), 3u);
         EXPECT_EQ(terminal.Read(u"\\In\\Я.bin"), "1234567");
         EXPECT_EQ(terminal.Read(u"\\In\\plain.txt"), "a=41\r\n\r\n.bcdef\r\n");
         EXPECT_EQ(terminal.Read(u"\\In\\quoted.txt"), "aAb\r\nc=");
@@ -148,13 +149,15 @@ TEST_F(Mime, AttachmentsWithoutLineBreaksAreStoredWhole) {
     EXPECT_TRUE(terminal.Read(u"\\In\\3") == dots);
 }
 
-TEST_F(Mime, ALongLineOfBase64EndsAtTheSameCharacterHoweverItArrives) {
+TEST_F(Mime, ALongLineOfBase64IsReadAlikeHoweverItArrives) {
     const std::string bytes = SampleBytes(3000);
+    // A character outside the alphabet is ignored, wherever the line is cut.
     const std::string mail = Multipart(Attachment(
-        "1", "base64", Base64Encode(bytes) + "!" + std::string(199'999, 'A') + "\r\nQUJD"));
+        "1", "base64", Base64Encode(bytes) + " !\t" + std::string(200'000, 'A') + "\r\nQUJD"));
     for (const size_t pieceSize : {size_t{4096}, mail.size()}) {
         ASSERT_EQ(Parse(mail, pieceSize), State::Done);
-        EXPECT_TRUE(terminal.Read(u"\\In\\1") == bytes + "ABC") << pieceSize;
+        EXPECT_TRUE(terminal.Read(u"\\In\\1") == bytes + std::string(150'000, '\0') + "ABC")
+            << pieceSize;
     }
 }
 
@@ -165,7 +168,9 @@ TEST_F(Mime, ASenderCannotChooseThePlaceOfAFile) {
         parts += Attachment(name, "7bit", "data");
     parts += Part("Content-Disposition: attachment; filename*=utf-8''..%2F..%2F%D0%AF", "data");
     ASSERT_EQ(Parse(Multipart(parts)), State::Done);
-    EXPECT_THAT(message.attachments, ElementsAre(u"\\In\\x"_s, u"\\In\\Config"_s, u"\\In\\Я"_s));
+    EXPECT_THAT(message.attachments, ElementsAre(Field(&MailAttachment::path, u"\\In\\x"_s),
+                                                 Field(&MailAttachment::path, u"\\In\\Config"_s),
+                                                 Field(&MailAttachment::path, u"\\In\\Я"_s)));
     EXPECT_EQ(platform::FindFiles(u"\\In\\*").size(), 4u);
     EXPECT_EQ(message.text, u""_s);
 }
@@ -175,7 +180,8 @@ TEST_F(Mime, AnAttachmentWithoutAUsableNameCannotBeStored) {
         "",
         "filename=\"..\"",
         "filename=.; name=a\\",
-        "filename*=koi8-r''%F0.txt",
+        "filename*=x-unknown''%F0.txt",
+        "filename*=shift_jis''%FF.txt",
         "filename*=utf-8''%D0%9",
     };
     for (const std::string& naming : namings) {
@@ -260,10 +266,10 @@ TEST_F(Mime, PartsOfOneNameAreNumberedInTheirOrder) {
     const QString stored[] = {
         u"data.txt"_s,     u"data (2).txt"_s, u"DATA (3).TXT"_s, u"old.txt"_s, u"a.tar.gz"_s,
         u"a.tar (2).gz"_s, u".profile"_s,     u".profile (2)"_s, u"README"_s,  u"README (2)"_s};
-    ASSERT_EQ(message.attachments.size(), std::ssize(stored));
+    ASSERT_EQ(message.attachments.size(), std::size(stored));
     for (size_t i = 0; i < std::size(stored); ++i) {
-        EXPECT_EQ(message.attachments[i], u"\\In\\"_s + stored[i]);
-        EXPECT_EQ(terminal.Read(message.attachments[i]), std::to_string(i));
+        EXPECT_EQ(message.attachments[i], (MailAttachment{u"\\In\\"_s + stored[i], stored[i]}));
+        EXPECT_EQ(terminal.Read(message.attachments[i].path), std::to_string(i));
     }
     EXPECT_EQ(platform::FindFiles(u"\\In\\*").size(), std::size(stored));
 }

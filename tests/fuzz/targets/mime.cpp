@@ -25,8 +25,8 @@ auto Receive(std::string_view message, size_t pieceSize) {
     RequireFilesOnlyIn({folder});
 
     Inputs files;
-    for (const QString& path : parser.GetMessage().attachments)
-        files.push_back(terminal.Read(path));
+    for (const MailAttachment& attachment : parser.GetMessage().attachments)
+        files.push_back(terminal.Read(attachment.path));
     return std::tuple(parser.GetState(), parser.GetMessage().text, files);
 }
 
@@ -57,6 +57,10 @@ Inputs Seeds() {
         WithAttachment("base64", "YWJjZ\r\nGVmZw=="),
         WithAttachment("8bit", "one\r\n..two"),
         WithAttachment("quoted-printable", "=41\1=42=\r\nend"),
+        "\x40"
+        "Content-Type: multipart/mixed; boundary=o\r\n\r\n--o\r\n"
+        "Content-Type: multipart/mixed; boundary=i\r\n\r\n--i\r\nContent-Type: text/plain\r\n"
+        "Content-Transfer-Encoding: base64\r\n\r\n0J/R \r\ngNC4\t\r\n--i--\r\n--o--\r\n.\r\n",
     };
 }
 

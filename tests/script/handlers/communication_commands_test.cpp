@@ -110,6 +110,21 @@ TEST_F(CommunicationCommands, ReceivedMailFillsTheOutputsOnlyWhenThereIsAny) {
     EXPECT_THAT(FailureOf(2), EndsWith("Ошибка разбора письма. Формат не поддерживается."));
 }
 
+TEST_F(CommunicationCommands, AReceivedMessageGivesItsTextEvenWhenItsArchiveStaysPacked) {
+    Pop3Server server;
+    UseMailbox(server);
+    server.Add("Subject: task\nContent-Type: multipart/mixed; boundary=b\n\n"
+               "--b\nContent-Type: text/plain\n\ncount\n"
+               "--b\nContent-Disposition: attachment; filename=goods.zip\n\nno archive\n--b--\n");
+    folder.Write(u"\\In\\old", "");
+    StartWithButtons({{{"ПочтаПолучить", "task", "\\In", Var(kFirst), Var(kResult)}}});
+
+    EXPECT_THAT(FailureOf(1), EndsWith("Ошибка распаковки архива"));
+    EXPECT_THAT(Outputs(), ElementsAre("1", "count", ""));
+    EXPECT_EQ(folder.Read(u"\\In\\goods.zip"), "no archive");
+    EXPECT_FALSE(server.Holds(1));
+}
+
 TEST_F(CommunicationCommands, MailProgressIsShownAndCanBeAborted) {
     Pop3Server server;
     UseMailbox(server);
