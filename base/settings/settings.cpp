@@ -194,14 +194,15 @@ struct KeyWriter {
             return WriteValue(ini, section, key, text);
         if (const auto stored = ProtectSecret(text))
             return WriteValue(ini, section, key, *stored);
-        // Never in the clear: what the file already held under protection stays, or nothing.
+        // No new secret goes in the clear. The file's own text for the key stays as it stood: the
+        // stored form, or what the administrator typed there, so that a password typed into the
+        // file goes on locking. A key that the file did not have stays out.
         if (!before)
             before = CIniFile::Load(path).value_or(CIniFile());
-        const QString old = before->GetString(section, key);
-        const bool kept = IsProtectedSecret(old);
-        if (kept)
-            WriteValue(ini, section, key, old);
-        if (!kept || old != text)
+        const std::optional<QString> old = before->Find(section, key);
+        if (old)
+            WriteValue(ini, section, key, *old);
+        if (!old || *old != text || !IsProtectedSecret(*old))
             lost << section.toString() + u' ' + key.toString();
     }
 };
@@ -242,7 +243,8 @@ bool CSettings::SaveFile(QStringView path, const CSystemLibrary* adapter) const 
     if (!writer.lost.isEmpty()) {
         std::cerr << "KS: " << platform::ToHostPath(path) << ": "
                   << writer.lost.join(QStringLiteral(", ")).toStdString()
-                  << " not saved: " << WhySecretsCannotBeProtected() << '\n';
+                  << " not protected, kept as the file had them: " << WhySecretsCannotBeProtected()
+                  << '\n';
     }
     return true;
 }

@@ -118,8 +118,8 @@ TEST_F(Settings, ADamagedSecretStillLocks) {
     }
 }
 
-// Without a key every other setting is still saved, and a secret keeps the form that the file
-// held, or is left out; it is never written in the clear.
+// Without a key every other setting is still saved, and a secret keeps the text that the file
+// held, or is left out; no new secret is written in the clear.
 TEST_F(Settings, WithoutAKeyTheOtherSettingsAreSavedAndNoSecretInTheClear) {
     m_settings.mail.password = u"1234"_s;
     const std::string before = Save();
@@ -140,7 +140,7 @@ TEST_F(Settings, WithoutAKeyTheOtherSettingsAreSavedAndNoSecretInTheClear) {
         const std::string errors = testing::internal::GetCapturedStderr();
         const CIniFile saved = CIniFile::Parse(m_folder.Read(kPath));
         EXPECT_EQ(saved.GetString(u"E-Mail", u"Password"), stored);
-        EXPECT_EQ(saved.Find(u"Common", u"SettingsPassword"), std::nullopt);
+        EXPECT_EQ(saved.GetString(u"Common", u"SettingsPassword"), u""_s);
         EXPECT_EQ(saved.GetInt(u"Communication", u"TCPPort"), 6001);
         EXPECT_THAT(m_folder.Read(kPath), Not(AnyOf(HasSubstr("5678"), HasSubstr("9999"))));
         EXPECT_EQ(std::ranges::count(errors, '\n'), 1) << errors;
@@ -154,6 +154,20 @@ TEST_F(Settings, WithoutAKeyTheOtherSettingsAreSavedAndNoSecretInTheClear) {
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
         EXPECT_EQ(CIniFile::Parse(m_folder.Read(kPath)).GetString(u"E-Mail", u"Password"), stored);
     }
+
+    // A password that the administrator typed into the file goes on locking, as it stood, and a
+    // key that the file lacked stays out.
+    Load("[Common]\nSettingsPassword = 4321\n");
+    m_settings.mail.password = u"5678"_s;
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(m_settings.SaveFile(kPath));
+    EXPECT_THAT(
+        testing::internal::GetCapturedStderr(),
+        AllOf(HasSubstr("E-Mail Password, Common SettingsPassword"), HasSubstr("secret.key")));
+    const CIniFile saved = CIniFile::Parse(m_folder.Read(kPath));
+    EXPECT_EQ(saved.GetString(u"Common", u"SettingsPassword"), u"4321"_s);
+    EXPECT_EQ(saved.Find(u"E-Mail", u"Password"), std::nullopt);
+    EXPECT_EQ(Reloaded().common.settingsPassword, u"4321"_s);
 }
 
 TEST_F(Settings, AFailedSaveLeavesTheFileAsItWas) {

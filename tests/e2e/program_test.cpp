@@ -35,8 +35,8 @@ TEST(Program, RunsOnceOnATerminalAndSavesItsSettingsOnSigterm) {
     EXPECT_THAT(saved, HasSubstr("\r\n01:WareCodeStart[2] = 2\r\n"));
 }
 
-// A host without libcrypto: the passwords stay as the file held them or out of it, and all else
-// is saved on exit.
+// A host without libcrypto: the passwords stay as the file held them, and all else is saved on
+// exit.
 TEST(Program, WithoutTheCipherLibraryEverySettingButTheNewSecretsIsSaved) {
     const TerminalFolder folder;
     folder.Write(u"\\KS\\KS.ini", "[E-Mail]\r\nPassword = enc:c3RvcmVkIGVhcmxpZXI=\r\n"
@@ -52,9 +52,10 @@ TEST(Program, WithoutTheCipherLibraryEverySettingButTheNewSecretsIsSaved) {
     EXPECT_THAT(saved, HasSubstr("\r\nTCPPort = 6001\r\n"));
     EXPECT_THAT(saved, HasSubstr("\r\n01:WareCodeStart[2] = 2\r\n"));
     EXPECT_THAT(saved, HasSubstr("\r\nPassword = enc:c3RvcmVkIGVhcmxpZXI=\r\n"));
-    EXPECT_THAT(saved, Not(AnyOf(HasSubstr("1234"), HasSubstr("SettingsPassword"))));
+    // Typed into the file by hand, it goes on locking as it stood.
+    EXPECT_THAT(saved, HasSubstr("\r\nSettingsPassword = 1234\r\n"));
     EXPECT_THAT(program.OwnLines(),
-                ElementsAre(AllOf(HasSubstr("Common SettingsPassword not saved"),
+                ElementsAre(AllOf(HasSubstr("Common SettingsPassword not protected"),
                                   HasSubstr("libcrypto.so.3"))))
         << program.Errors();
 }
