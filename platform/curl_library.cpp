@@ -2,6 +2,8 @@
 
 #include "platform/module.h"
 
+#include <iostream>
+
 namespace ks::platform {
 namespace {
 
@@ -10,8 +12,10 @@ constexpr const char* kCurlFile = "libcurl.so.4";
 
 const CurlLibrary* Load() {
     void* const library = LoadHostLibrary(kCurlFile);
-    if (!library)
+    if (!library) {
+        std::cerr << "KS: " << kCurlFile << " cannot be loaded; HTTP and FTP do not work\n";
         return nullptr;
+    }
     static CurlLibrary curl;
     const bool found =
         FindHostExport(library, "curl_global_init", curl.global_init) &&
@@ -29,7 +33,11 @@ const CurlLibrary* Load() {
         FindHostExport(library, "curl_multi_cleanup", curl.multi_cleanup) &&
         FindHostExport(library, "curl_slist_append", curl.slist_append) &&
         FindHostExport(library, "curl_slist_free_all", curl.slist_free_all);
-    return found && curl.global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK ? &curl : nullptr;
+    if (!found || curl.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+        std::cerr << "KS: " << kCurlFile << " does not start; HTTP and FTP do not work\n";
+        return nullptr;
+    }
+    return &curl;
 }
 
 } // namespace

@@ -24,7 +24,8 @@ struct CurlLibrary {
     decltype(&curl_slist_free_all) slist_free_all;
 };
 
-/// Loads the library once and starts it; null when it is missing or does not start.
+/// Loads the library once and starts it; null when it is missing or does not start, which
+/// standard error is told once.
 [[nodiscard]] const CurlLibrary* Curl();
 
 } // namespace ks::platform

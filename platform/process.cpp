@@ -5,8 +5,10 @@
 #include "platform/terminal.h"
 #include "platform/wait.h"
 
+#include <QCoreApplication>
 #include <QProcess>
 #include <QSocketNotifier>
+#include <QThread>
 
 #include <fcntl.h>
 #include <sys/eventfd.h>
@@ -22,7 +24,7 @@
 namespace ks::platform {
 namespace {
 
-constexpr int kTerminationSignals[] = {SIGTERM, SIGINT};
+constexpr int kTerminationSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
 /// An abstract address: it needs no file and vanishes with its process.
 sockaddr_un InstanceAddress(int terminalFolder) {
@@ -92,6 +94,12 @@ CTerminationHandler::CTerminationHandler(std::function<void()> onTerminate)
 
 bool CTerminationHandler::IsPending() {
     return terminationPending.load(std::memory_order_relaxed);
+}
+
+const CEvent* CTerminationHandler::StopOfThisThread() {
+    const QCoreApplication* const application = QCoreApplication::instance();
+    const bool onUiThread = application && QThread::currentThread() == application->thread();
+    return onUiThread ? &TerminationEvent() : nullptr;
 }
 
 CTerminationHandler::~CTerminationHandler() {

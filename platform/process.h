@@ -2,6 +2,7 @@
 
 #include "platform/descriptor.h"
 #include "platform/errors.h"
+#include "platform/wait.h"
 
 #include <QStringView>
 
@@ -28,7 +29,7 @@ private:
     std::unique_ptr<QSocketNotifier> m_notifier;
 };
 
-/// While one exists, SIGTERM and SIGINT run the callback from the UI thread's event loop.
+/// While one exists, SIGTERM, SIGINT and SIGHUP run the callback from the UI thread's event loop.
 class CTerminationHandler {
 public:
     explicit CTerminationHandler(std::function<void()> onTerminate);
@@ -37,6 +38,11 @@ public:
     /// From the signal until its callback runs. Work that keeps the event loop from running asks
     /// it, so as to make way for the callback; any thread, and no dearer than reading a flag.
     [[nodiscard]] static bool IsPending();
+
+    /// On the UI thread, an event that is set while IsPending: a wait there ends with it, as with
+    /// the operator's cancel, so that the callback need not wait for a server. Null on any other
+    /// thread, whose waits the UI thread ends through their own stop.
+    [[nodiscard]] static const CEvent* StopOfThisThread();
 
 private:
     std::unique_ptr<QSocketNotifier> m_notifier;

@@ -1,5 +1,6 @@
 #include "platform/stream.h"
 
+#include "platform/process.h"
 #include "platform/terminal.h"
 
 #include <arpa/inet.h>
@@ -50,10 +51,11 @@ CDescriptor OpenDevice(const std::string& hostPath) {
 }
 
 SystemError Await(Waitable wanted, CDeadline deadline, const CEvent* stop) {
-    const std::optional<size_t> ready = WaitForAny({stop, wanted}, deadline);
+    const std::optional<size_t> ready =
+        WaitForAny({stop, CTerminationHandler::StopOfThisThread(), wanted}, deadline);
     if (!ready)
         return ERROR_TIMEOUT;
-    return *ready == 0 ? ERROR_OPERATION_ABORTED : ERROR_SUCCESS;
+    return *ready == 2 ? ERROR_SUCCESS : ERROR_OPERATION_ABORTED;
 }
 
 bool ShouldRetry() {

@@ -1,6 +1,7 @@
 #include "platform/url_session.h"
 
 #include "platform/curl_library.h"
+#include "platform/process.h"
 
 #include <algorithm>
 #include <charconv>
@@ -152,6 +153,7 @@ private:
     void End(SystemError outcome);
     [[nodiscard]] SystemError Explain(CURLcode code) const;
     void NoteActivity() { m_idleDeadline = m_timeout; }
+    [[nodiscard]] bool IsStopped() const { return m_stop && m_stop->IsSet(); }
 
     /// Keeps the connections.
     std::unique_ptr<CURLM, Deleter<&CurlLibrary::multi_cleanup>> m_pool;
@@ -160,6 +162,8 @@ private:
 
     Milliseconds m_timeout = kDefaultTimeout;
     CDeadline m_idleDeadline = kForever;
+    /// The program's end, which no server may hold up.
+    const CEvent* m_stop = nullptr;
     Kind m_kind = Kind::Http;
     /// Empty while the transfer runs.
     std::optional<SystemError> m_outcome = ERROR_INVALID_HANDLE;
@@ -257,9 +261,15 @@ void CUrlSession::CTransfer::End(SystemError outcome) {
 SystemError CUrlSession::CTransfer::RunUntil(const std::function<bool()>& reached) {
     // The time that the caller spent between two calls is not the server's silence.
     NoteActivity();
+    m_stop = CTerminationHandler::StopOfThisThread();
+    curl_waitfd stop = {.fd = m_stop ? m_stop->Descriptor() : -1, .events = CURL_WAIT_POLLIN};
     while (!reached()) {
         if (m_outcome)
             return *m_outcome;
+        if (IsStopped()) {
+            End(ERROR_OPERATION_ABORTED);
+            continue;
+        }
         Step();
         if (m_outcome || reached())
             continue;
@@ -269,7 +279,8 @@ SystemError CUrlSession::CTransfer::RunUntil(const std::function<bool()>& reache
         }
         const Milliseconds wait =
             std::min(Clock().BlockingTime(m_idleDeadline.Remaining()), kLongestPoll);
-        Curl()->multi_poll(m_pool.get(), nullptr, 0, static_cast<int>(wait.count()), nullptr);
+        Curl()->multi_poll(m_pool.get(), m_stop ? &stop : nullptr, m_stop ? 1 : 0,
+                           static_cast<int>(wait.count()), nullptr);
     }
     return ERROR_SUCCESS;
 }
@@ -364,7 +375,7 @@ int CUrlSession::CTransfer::OnProgress(void* self, curl_off_t, curl_off_t receiv
     auto& transfer = *static_cast<CTransfer*>(self);
     if (std::exchange(transfer.m_bytesMoved, received + sent) != received + sent)
         transfer.NoteActivity();
-    return transfer.m_idleDeadline.HasPassed() ? 1 : 0;
+    return transfer.m_idleDeadline.HasPassed() || transfer.IsStopped() ? 1 : 0;
 }
 
 CUrlSession::CUrlSession() : m_transfer(std::make_unique<CTransfer>()) {}

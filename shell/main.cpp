@@ -1,9 +1,11 @@
 #include "platform/power.h"
+#include "platform/terminal.h"
 #include "shell/terminal_app.h"
 
 #include <QApplication>
 
 #include <cstdlib>
+#include <iostream>
 #include <vector>
 
 namespace {
@@ -18,8 +20,14 @@ ks::CTerminalApp::Ending Run(int argc, char** argv) {
 int main(int argc, char** argv) {
     // Qt takes its own options out of argv, and a restart needs them.
     const std::vector<char*> commandLine(argv, argv + argc + 1);
-    if (Run(argc, argv) != ks::CTerminalApp::Ending::Restart)
-        return EXIT_SUCCESS;
+    switch (Run(argc, argv)) {
+    case ks::CTerminalApp::Ending::Exit: return EXIT_SUCCESS;
+    case ks::CTerminalApp::Ending::AlreadyRunning:
+        std::cerr << "KS: another copy runs on the terminal folder "
+                  << ks::platform::TerminalFolder() << ", and has been brought to the front\n";
+        return EXIT_FAILURE;
+    case ks::CTerminalApp::Ending::Restart: break;
+    }
     ks::platform::RestartProgram(commandLine.data());
     return EXIT_FAILURE;
 }

@@ -15,11 +15,25 @@
 #include <QApplication>
 
 #include <algorithm>
+#include <iostream>
 
 namespace ks {
 namespace {
 
 CTerminalApp* application = nullptr;
+
+/// For whoever started the program: without the adapter it runs, but scans nothing.
+void ReportAdapter(const CSystemLibrary& adapter) {
+    const char* problem = nullptr;
+    switch (adapter.GetStatus()) {
+    case CSystemLibrary::Status::Loaded: return;
+    case CSystemLibrary::Status::Missing: problem = "is not beside the program"; break;
+    case CSystemLibrary::Status::NotLoadable: problem = "does not load"; break;
+    case CSystemLibrary::Status::WrongVersion: problem = "is of another version"; break;
+    }
+    std::cerr << "KS: the adapter module kssystem.so " << problem
+              << "; the terminal runs without its scanner and devices\n";
+}
 
 void SetupBrushTable(const CSystemLibrary& adapter) {
     GetBrushTable() = {};
@@ -73,6 +87,7 @@ void CTerminalApp::InitInstance() {
     LoadTranslation();
 
     m_adapter.Load(GetProgramFilePath(u"kssystem.dll"));
+    ReportAdapter(m_adapter);
     m_adapter.InitDevice();
     CKeepAwake::SetAdapter(&m_adapter);
     m_bluetooth = std::make_unique<CBluetoothManager>(m_adapter);

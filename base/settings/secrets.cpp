@@ -16,6 +16,7 @@ namespace ks {
 namespace {
 
 constexpr QStringView kPrefix = u"enc:";
+constexpr const char* kCryptoFile = "libcrypto.so.3";
 constexpr int kNonceSize = 12;
 constexpr int kTagSize = 16;
 
@@ -42,7 +43,7 @@ struct CryptoLibrary {
 
 const CryptoLibrary* LoadCrypto() {
     static_assert(OPENSSL_SHLIB_VERSION == 3, "the file name names the version");
-    void* const library = platform::LoadHostLibrary("libcrypto.so.3");
+    void* const library = platform::LoadHostLibrary(kCryptoFile);
     static CryptoLibrary crypto;
     const bool found =
         library && platform::FindHostExport(library, "EVP_CIPHER_CTX_new", crypto.newContext) &&
@@ -99,8 +100,20 @@ std::optional<QString> ProtectSecret(const QString& secret) {
     return AnsiToWide(Base64Encode(sealed.nonce + sealed.data + sealed.tag)).prepend(kPrefix);
 }
 
+bool IsProtectedSecret(QStringView stored) {
+    return stored.startsWith(kPrefix);
+}
+
+std::string WhySecretsCannotBeProtected() {
+    if (!Crypto())
+        return std::string(kCryptoFile) + " (OpenSSL 3) cannot be loaded";
+    if (!platform::SecretKey())
+        return platform::TerminalFolder("secret.key") + " cannot be read or made";
+    return {};
+}
+
 QString RevealSecret(const QString& stored) {
-    if (!stored.startsWith(kPrefix))
+    if (!IsProtectedSecret(stored))
         return stored;
     const std::string bytes = Base64Decode(WideToAnsi(stored.sliced(kPrefix.size())));
     if (bytes.size() <= kNonceSize + kTagSize)

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <optional>
+#include <string>
 
 /// The form in which passwords and keys are stored: "enc:" and the base64 of an AES-256-GCM nonce,
 /// ciphertext and tag, under this terminal's own key.
@@ -14,5 +15,11 @@ namespace ks {
 /// What does not decrypt is returned as it stands. So a password typed into the file works, and a
 /// damaged one locks instead of turning into "no password".
 QString RevealSecret(const QString& stored);
+
+/// True for text in the stored form, which may be kept as it stands when a new one cannot be made.
+[[nodiscard]] bool IsProtectedSecret(QStringView stored);
+
+/// Why ProtectSecret gives no answer now, in English for the administrator; empty when it can.
+[[nodiscard]] std::string WhySecretsCannotBeProtected();
 
 } // namespace ks

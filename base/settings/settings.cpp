@@ -7,8 +7,10 @@
 #include "base/settings/secrets.h"
 #include "base/system_library.h"
 #include "platform/files.h"
+#include "platform/terminal.h"
 
 #include <algorithm>
+#include <iostream>
 #include <variant>
 
 namespace ks {
@@ -139,7 +141,7 @@ constexpr QStringView kPingServerCountKey = u"count";
 
 /// Calls `visit(sectionName, keyName, value, storage)` for every key that a table describes.
 template <typename Settings, typename Visitor>
-void ForEachKey(Settings& settings, Visitor visit) {
+void ForEachKey(Settings& settings, Visitor&& visit) {
     const auto visitSection = [&](QStringView name, auto& section, const auto& keys,
                                   std::optional<size_t> index = {}) {
         for (const auto& key : keys) {
@@ -178,18 +180,30 @@ struct KeyReader {
 
 struct KeyWriter {
     CIniFile& ini;
-    bool& complete;
+    /// The file as it was, read when a secret cannot be protected.
+    QStringView path;
+    std::optional<CIniFile> before;
+    QStringList lost;
 
-    void operator()(QStringView section, QStringView key, const auto& value, Storage) const {
+    void operator()(QStringView section, QStringView key, const auto& value, Storage) {
         WriteValue(ini, section, key, value);
     }
 
-    void operator()(QStringView section, QStringView key, const QString& text,
-                    Storage storage) const {
-        if (const auto stored = storage == Storage::Secret ? ProtectSecret(text) : text)
-            WriteValue(ini, section, key, *stored);
-        else
-            complete = false;
+    void operator()(QStringView section, QStringView key, const QString& text, Storage storage) {
+        if (storage == Storage::Plain)
+            return WriteValue(ini, section, key, text);
+        if (const auto stored = ProtectSecret(text))
+            return WriteValue(ini, section, key, *stored);
+        // No new secret goes in the clear. The file's own text for the key stays as it stood: the
+        // stored form, or what the administrator typed there, so that a password typed into the
+        // file goes on locking. A key that the file did not have stays out.
+        if (!before)
+            before = CIniFile::Load(path).value_or(CIniFile());
+        const std::optional<QString> old = before->Find(section, key);
+        if (old)
+            WriteValue(ini, section, key, *old);
+        if (!old || *old != text || !IsProtectedSecret(*old))
+            lost << section.toString() + u' ' + key.toString();
     }
 };
 
@@ -218,13 +232,21 @@ bool CSettings::LoadFile(QStringView path, const CSystemLibrary* adapter) {
 
 bool CSettings::SaveFile(QStringView path, const CSystemLibrary* adapter) const {
     CIniFile ini;
-    bool complete = true;
+    KeyWriter writer{.ini = ini, .path = path};
     WriteValue(ini, kPingServersSection, kPingServerCountKey, pingServers.size());
-    ForEachKey(*this, KeyWriter{ini, complete});
+    ForEachKey(*this, writer);
     SaveBarcodeTemplates(barcodeTemplates, ini);
     if (adapter)
         SaveAdapterScannerSettings(*adapter, ini);
-    return complete && ini.Save(path);
+    if (!ini.Save(path))
+        return false;
+    if (!writer.lost.isEmpty()) {
+        std::cerr << "KS: " << platform::ToHostPath(path) << ": "
+                  << writer.lost.join(QStringLiteral(", ")).toStdString()
+                  << " not protected, kept as the file had them: " << WhySecretsCannotBeProtected()
+                  << '\n';
+    }
+    return true;
 }
 
 } // namespace ks

@@ -172,7 +172,8 @@ struct CSettings {
     [[nodiscard]] bool LoadFile(QStringView path, const CSystemLibrary* adapter = nullptr);
 
     /// Writes the whole file anew, with the adapter's scanner settings. False, and the old file is
-    /// untouched, when that fails.
+    /// untouched, when that fails. A secret that cannot be protected keeps the text that the file
+    /// held for it, or is left out: no new secret goes in the clear. Standard error names it.
     [[nodiscard]] bool SaveFile(QStringView path, const CSystemLibrary* adapter = nullptr) const;
 
     bool operator==(const CSettings&) const = default;

@@ -1,5 +1,7 @@
 #include "comm/exchange/request_queue.h"
 
+#include "platform/process.h"
+
 #include <utility>
 
 namespace ks {
@@ -13,7 +15,10 @@ Result CRequestQueue::Send(std::string request, Milliseconds timeout) {
     m_changed.Set();
 
     lock.unlock();
-    const bool answered = m_answered.Wait(deadline);
+    // The program's end withdraws the request, as its time-out would.
+    const bool answered =
+        platform::WaitForAny({&m_answered, platform::CTerminationHandler::StopOfThisThread()},
+                             deadline) == 0;
     lock.lock();
 
     if (!answered) {

@@ -14,6 +14,7 @@ namespace ks {
 class CRequestQueue {
 public:
     /// RESULT_REPLY_TIMEOUT withdraws the request: it is not sent any more, nor answered later.
+    /// The program's end on a signal does the same at once.
     [[nodiscard]] Result Send(std::string request, Milliseconds timeout);
 
     // For the worker.

@@ -2,6 +2,7 @@
 
 #include "base/numbers.h"
 #include "base/translate.h"
+#include "platform/curl_library.h"
 #include "platform/literals.h"
 #include "script/model/procedure.h"
 #include "shell/runtime_view.h"
@@ -131,6 +132,15 @@ void CCommandCall::LogCall() const {
         log->LogText(m_command.DescribeCall(describe));
     else if (auto* procedure = m_view.GetConfiguration().GetProcedure(m_command.GetProcedureId()))
         log->LogText(DescribeProcedureCall(*procedure, m_command, describe));
+}
+
+void CCommandCall::LogMissingUrlLibrary() const {
+    static bool told = false;
+    CUserLog* log = Log();
+    if (told || !log || platform::Curl())
+        return;
+    told = true;
+    log->LogError(Translate(u"Библиотека libcurl.so.4 не найдена: HTTP и FTP не работают"));
 }
 
 } // namespace ks

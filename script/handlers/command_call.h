@@ -110,6 +110,8 @@ public:
     void LogNumber(QStringView name, int64_t number) const;
     /// The command with its arguments and their values, as the interpreter logs it before a run.
     void LogCall() const;
+    /// For the commands of HTTP and FTP: the first that runs without the URL library tells so.
+    void LogMissingUrlLibrary() const;
 
 private:
     CRuntimeView& m_view;

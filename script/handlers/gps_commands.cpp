@@ -5,6 +5,7 @@
 #include "base/system_library.h"
 #include "base/translate.h"
 #include "comm/devices/gps_device.h"
+#include "platform/process.h"
 #include "script/handlers/command_call.h"
 #include "shell/dialogs/wait_dialogs.h"
 
@@ -23,6 +24,9 @@ Result PollForFix(const CRuntimeView& view, Milliseconds timeout) {
     while (!view.IsGpsDataReady()) {
         if (deadline.HasPassed())
             return RESULT_WAIT_TIMEOUT;
+        // The program's end breaks off the wait, as the dialog's button would.
+        if (platform::CTerminationHandler::IsPending())
+            return RESULT_WAIT_ABORTED;
         if (!cursor)
             cursor.emplace();
         platform::Sleep(kPollInterval);

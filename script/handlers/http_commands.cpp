@@ -22,6 +22,7 @@ bool CRuntimeView::CmdHttpSendRequest(CCommandCall& call) {
         !call.Read(kTimeout, timeout))
         return false;
 
+    call.LogMissingUrlLibrary();
     CInetClient client;
     client.SetHeaders(headers);
     client.SetTimeouts(Milliseconds(timeout));

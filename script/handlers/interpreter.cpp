@@ -170,6 +170,9 @@ bool CRuntimeView::RunCommands(CExecContext& context) {
         if (platform::CTerminationHandler::IsPending())
             Interrupt();
         const bool succeeded = m_running && ExecuteCommand(*command, context);
+        // A stop that ended the command's wait ends the list too, with no report of the failure.
+        if (platform::CTerminationHandler::IsPending())
+            Interrupt();
         if (!m_running)
             return false;
         SaveScriptState();

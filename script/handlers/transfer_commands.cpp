@@ -108,6 +108,7 @@ bool RunHttpCommand(CRuntimeView& view, const CCommandCall& call) {
     transfer.deviceId = view.GetSystemLibrary().GetDeviceIdText();
 
     Job job(*database, transfer);
+    call.LogMissingUrlLibrary();
     const Result result = RunJob(view, job);
     if constexpr (std::is_same_v<Job, CHttpImportJob>)
         view.ReloadDictionaryLists(transfer.dictionaryId);
@@ -131,6 +132,7 @@ bool CRuntimeView::CmdDictionaryExport(CCommandCall& call) {
         return false;
     if (IsFtpUrl(file->path)) {
         CFtpExportJob job(*database, *file, GetFtpOptions(*this));
+        call.LogMissingUrlLibrary();
         return call.Report(RunJob(*this, job));
     }
 
@@ -162,6 +164,7 @@ bool CRuntimeView::CmdDictionaryImport(CCommandCall& call) {
     };
     if (IsFtpUrl(file->path)) {
         CFtpImportJob job(*database, *file, GetFtpOptions(*this));
+        call.LogMissingUrlLibrary();
         return call.Report(reloadLists(RunJob(*this, job)));
     }
 

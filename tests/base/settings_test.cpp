@@ -14,6 +14,8 @@
 namespace ks::test {
 namespace {
 
+using testing::AllOf;
+using testing::AnyOf;
 using testing::HasSubstr;
 using testing::Not;
 
@@ -116,11 +118,56 @@ TEST_F(Settings, ADamagedSecretStillLocks) {
     }
 }
 
-TEST_F(Settings, WithoutAKeyNoSecretIsSaved) {
-    std::filesystem::create_directory(m_folder.Host("secret.key"));
+// Without a key every other setting is still saved, and a secret keeps the text that the file
+// held, or is left out; no new secret is written in the clear.
+TEST_F(Settings, WithoutAKeyTheOtherSettingsAreSavedAndNoSecretInTheClear) {
     m_settings.mail.password = u"1234"_s;
-    EXPECT_FALSE(m_settings.SaveFile(kPath));
-    EXPECT_FALSE(m_folder.Exists(kPath));
+    const std::string before = Save();
+    const QString stored = CIniFile::Parse(before).GetString(u"E-Mail", u"Password");
+    const auto unusableKeys = {
+        +[](const std::filesystem::path& file) { WriteHostFile(file, std::string(62, 'a')); },
+        +[](const std::filesystem::path& file) { std::filesystem::create_directory(file); },
+    };
+    for (const auto damage : unusableKeys) {
+        std::filesystem::remove(m_folder.Host("secret.key"));
+        damage(m_folder.Host("secret.key"));
+        m_settings.mail.password = u"5678"_s;
+        m_settings.common.settingsPassword = u"9999"_s;
+        m_settings.communication.tcpPort = 6001;
+
+        testing::internal::CaptureStderr();
+        ASSERT_TRUE(m_settings.SaveFile(kPath));
+        const std::string errors = testing::internal::GetCapturedStderr();
+        const CIniFile saved = CIniFile::Parse(m_folder.Read(kPath));
+        EXPECT_EQ(saved.GetString(u"E-Mail", u"Password"), stored);
+        EXPECT_EQ(saved.GetString(u"Common", u"SettingsPassword"), u""_s);
+        EXPECT_EQ(saved.GetInt(u"Communication", u"TCPPort"), 6001);
+        EXPECT_THAT(m_folder.Read(kPath), Not(AnyOf(HasSubstr("5678"), HasSubstr("9999"))));
+        EXPECT_EQ(std::ranges::count(errors, '\n'), 1) << errors;
+        EXPECT_THAT(errors, AllOf(HasSubstr("E-Mail Password, Common SettingsPassword"),
+                                  HasSubstr("secret.key")));
+
+        // What the file held is read back as it stands, and so is kept without a word.
+        ASSERT_TRUE(m_settings.LoadFile(kPath));
+        testing::internal::CaptureStderr();
+        ASSERT_TRUE(m_settings.SaveFile(kPath));
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_EQ(CIniFile::Parse(m_folder.Read(kPath)).GetString(u"E-Mail", u"Password"), stored);
+    }
+
+    // A password that the administrator typed into the file goes on locking, as it stood, and a
+    // key that the file lacked stays out.
+    Load("[Common]\nSettingsPassword = 4321\n");
+    m_settings.mail.password = u"5678"_s;
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(m_settings.SaveFile(kPath));
+    EXPECT_THAT(
+        testing::internal::GetCapturedStderr(),
+        AllOf(HasSubstr("E-Mail Password, Common SettingsPassword"), HasSubstr("secret.key")));
+    const CIniFile saved = CIniFile::Parse(m_folder.Read(kPath));
+    EXPECT_EQ(saved.GetString(u"Common", u"SettingsPassword"), u"4321"_s);
+    EXPECT_EQ(saved.Find(u"E-Mail", u"Password"), std::nullopt);
+    EXPECT_EQ(Reloaded().common.settingsPassword, u"4321"_s);
 }
 
 TEST_F(Settings, AFailedSaveLeavesTheFileAsItWas) {

@@ -1,5 +1,6 @@
 // Configurations in the executable itself, fed through the scanner's FIFO and an X server.
 
+#include "base/format.h"
 #include "base/paths.h"
 #include "tests/support/app/program.h"
 #include "tests/support/app/terminal.h"
@@ -9,13 +10,19 @@
 #include <fcntl.h>
 #include <sys/ioctl.h>
 
+#include <chrono>
+#include <csignal>
+#include <cstring>
 #include <thread>
 
 namespace ks::test {
 namespace {
 
 using namespace builder;
+using testing::AllOf;
 using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
 
 enum { kSeen = 1 };
 enum { kCode = 1, kValue, kButton };
@@ -97,20 +104,29 @@ TEST_F(Executable, RunsAndEndsCleanlyWhateverBecameOfTheAdapter) {
     form.On("ПриОткрытии", {Record(SystemConst("DeviceID")), Signal("open")});
     Install(config);
     CopyProgramTo(folder.Host());
-    const auto run = [&] {
+    const auto run = [&](const char* told) {
         Program program(folder, folder.Host("KS"), {"/a"});
         EXPECT_TRUE(Signals("open"));
         program.terminate();
         EXPECT_EQ(program.WaitForExit(), 0) << program.Errors();
+        if (*told) {
+            EXPECT_THAT(program.OwnLines(),
+                        ElementsAre(AllOf(HasSubstr("kssystem.so"), HasSubstr(told))));
+        } else {
+            EXPECT_THAT(program.OwnLines(), IsEmpty());
+        }
         std::filesystem::remove(folder.Host("files/open"));
     };
 
-    run();
-    for (const std::string& adapter :
-         {std::string("junk"), ReadHostFile(BinaryPath("test_device/kssystem.so")),
-          ReadHostFile(BinaryPath("kssystem.so"))}) {
+    run("is not beside the program");
+    const std::pair<std::string, const char*> adapters[] = {
+        {"junk", "does not load"},
+        {ReadHostFile(BinaryPath("test_device/kssystem.so")), "is of another version"},
+        {ReadHostFile(BinaryPath("kssystem.so")), ""},
+    };
+    for (const auto& [adapter, told] : adapters) {
         WriteHostFile(folder.Host("kssystem.so"), adapter);
-        run();
+        run(told);
     }
     const QStringList ids = Recorded();
     ASSERT_EQ(ids.size(), 5);
@@ -127,6 +143,123 @@ TEST_F(Executable, EndsNormallyOnSigtermFromAListThatNeverEnds) {
     program.terminate();
     EXPECT_EQ(program.WaitForExit(), 0) << program.Errors();
     EXPECT_TRUE(folder.Exists(u"\\KS\\KS.ini"));
+}
+
+// The server takes the request and never answers, and the script would wait a minute for it.
+TEST_F(Executable, AStopSignalEndsAWaitOnTheNetworkAtOnceAndSavesTheSettings) {
+    Listener server;
+    form.On("ПриОткрытии",
+            {{"HTTPОтправитьЗапрос", Format(u"http://127.0.0.1:%d/", server.Port()).toStdString(),
+              "Get", 60000, None(), Var(1), Var(2), Var(3)},
+             Signal("answered")});
+    Install(config);
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(strsignal(signal));
+        std::filesystem::remove(folder.Host("files/KS/KS.ini"));
+        Program program(folder, BinaryPath("KS"), {"/a"});
+        Peer connection = server.Accept();
+        ASSERT_TRUE(connection.IsOpen()) << program.Errors();
+        std::string request;
+        while (!request.ends_with("\r\n\r\n")) {
+            const std::string byte = connection.Receive(1);
+            ASSERT_EQ(byte.size(), 1u) << request;
+            request += byte;
+        }
+
+        const auto sent = std::chrono::steady_clock::now();
+        ::kill(static_cast<pid_t>(program.processId()), signal);
+        EXPECT_EQ(program.WaitForExit(), 0) << program.Errors();
+        // Far below the request's time-out, with room for a slow machine.
+        EXPECT_LT(std::chrono::steady_clock::now() - sent, 5s);
+        EXPECT_TRUE(folder.Exists(u"\\KS\\KS.ini"));
+        EXPECT_FALSE(folder.Exists(u"\\answered"));
+    }
+}
+
+// A mail server that never greets, a PC that takes the request and never answers, and a GPS
+// receiver that never sends: each wait would last a minute.
+TEST_F(Executable, AStopEndsTheWaitsForMailThePcAndTheGps) {
+    Listener server;
+    settings.mail.smtpAddr = u"127.0.0.1"_s;
+    settings.mail.smtpPort = server.Port();
+    settings.communication.tcpPort = server.Port();
+    settings.communication.tcpIpPingTimeout = 3'600'000;
+    settings.gps.port = u"COM3:"_s;
+    ASSERT_TRUE(settings.SaveFile(GetSettingsFilePath()));
+    const Peer receiver = Peer::SerialLine(folder.Host("devices/COM3"));
+    const Action waiting = {"ФайлКопировать", "\\KS\\Config", "\\waiting", "Да"};
+    const auto gpsWait = [&](int dialog) {
+        return Actions{
+            {"GPSВключить"}, waiting, {"GPSПолучитьДанные", 60, dialog, Var(1), Var(2), Var(3)}};
+    };
+    const struct {
+        Actions list;
+        bool connects;
+    } waits[] = {
+        {{{"ПочтаОтправить", "b@x", "Тест", "Остатки"}}, true},
+        {{{"ОбменУстановить", "Блокирующий", Var(1)},
+          {"ОбменОтправитьЗапрос", 7, "Да", 60000, Var(1), Var(2), Var(3)}},
+         true},
+        {{{"ОбменУстановить", "Не блокирующий", Var(1)},
+          {"ОбменОтправитьЗапрос", 7, "Да", 60000, Var(1), Var(2), Var(3)}},
+         true},
+        {gpsWait(0), false},
+        {gpsWait(1), false},
+    };
+    for (size_t index = 0; index < std::size(waits); ++index) {
+        SCOPED_TRACE(index);
+        Actions list = waits[index].list;
+        list.push_back({"ФайлКопировать", "\\KS\\Config", "\\answered", "Да"});
+        CConfigBuilder waiter;
+        waiter.Form(1, "Ожидание").On("ПриОткрытии", list);
+        Install(waiter);
+        std::filesystem::remove(folder.Host("files/waiting"));
+        Program program(folder, BinaryPath("KS"), {"/a"});
+        Peer connection;
+        if (waits[index].connects) {
+            connection = server.Accept();
+            ASSERT_TRUE(connection.IsOpen()) << program.Errors();
+        } else {
+            ASSERT_TRUE(Signals("waiting")) << program.Errors();
+        }
+
+        const auto sent = std::chrono::steady_clock::now();
+        program.terminate();
+        EXPECT_EQ(program.WaitForExit(), 0) << program.Errors();
+        EXPECT_LT(std::chrono::steady_clock::now() - sent, 5s);
+        EXPECT_FALSE(folder.Exists(u"\\answered"));
+    }
+}
+
+// Without libcurl each HTTP request fails as before, and the program tells why once.
+TEST_F(Executable, WithoutTheUrlLibraryStandardErrorAndTheUserLogTellWhy) {
+    const Action request = {"HTTPОтправитьЗапрос",
+                            Format(u"http://127.0.0.1:%d/", ClosedPort()).toStdString(),
+                            "Get",
+                            1000,
+                            None(),
+                            Var(1),
+                            Var(2),
+                            Var(3)};
+    form.On("ПриОткрытии", {request, request, Record(Var(3)), Signal("done")});
+    Install(config);
+    settings.common.logUserFunctions = 1;
+    ASSERT_TRUE(settings.SaveFile(GetSettingsFilePath()));
+    {
+        Program program(
+            folder, BinaryPath("KS"), {"/a"},
+            {QString::fromStdString("LD_LIBRARY_PATH=" + BinaryPath("missing").string())});
+        ASSERT_TRUE(Signals("done")) << program.Errors();
+        program.terminate();
+        ASSERT_EQ(program.WaitForExit(), 0) << program.Errors();
+        EXPECT_THAT(program.OwnLines(), ElementsAre(HasSubstr("libcurl.so.4"))) << program.Errors();
+    }
+    const std::string bytes = folder.Read(u"\\KS\\KSUserLog.log");
+    const QString log = QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.data()),
+                                           static_cast<qsizetype>(bytes.size() / 2));
+    EXPECT_EQ(log.count(u"libcurl.so.4"_s), 1) << log.toStdString();
+    // The run inside the test, with the library, adds a record of its own.
+    EXPECT_EQ(Recorded().value(0), "12004");
 }
 
 // The operator taps where "Отменить" will be while the program waits for the PC, which answers

@@ -3,6 +3,8 @@
 #include "platform/literals.h"
 #include "tests/support/host.h"
 
+#include <sstream>
+
 namespace ks::test {
 namespace {
 
@@ -47,6 +49,16 @@ int Program::WaitForExit() {
 std::string Program::Errors() {
     m_errors += readAllStandardError();
     return m_errors.toStdString();
+}
+
+std::vector<std::string> Program::OwnLines() {
+    std::vector<std::string> lines;
+    std::istringstream stream(Errors());
+    for (std::string line; std::getline(stream, line);) {
+        if (line.starts_with("KS: "))
+            lines.push_back(line);
+    }
+    return lines;
 }
 
 } // namespace ks::test

@@ -6,6 +6,8 @@
 #include <QStringList>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace ks::test {
 
@@ -24,6 +26,8 @@ public:
     [[nodiscard]] int WaitForExit();
     /// What it has written to its standard error, for a test's failure message.
     [[nodiscard]] std::string Errors();
+    /// The lines of standard error that the program wrote itself, apart from Qt's.
+    [[nodiscard]] std::vector<std::string> OwnLines();
 
 private:
     QByteArray m_errors;
