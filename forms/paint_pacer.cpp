@@ -35,6 +35,9 @@ bool IsDue() {
 }
 
 void Note(QWidget& widget, const QRect& rect) {
+    // A hidden control shows nothing, however its value changes.
+    if (!widget.isVisible())
+        return;
     QWidget* window = widget.window();
     const QRect area(widget.mapTo(window, rect.topLeft()), rect.size());
     std::vector<Changed>& windows = State().windows;
