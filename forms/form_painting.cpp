@@ -8,6 +8,7 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <QRegion>
 
 #include <algorithm>
 
@@ -82,18 +83,19 @@ void PaintPicture(QPainter& painter, const CComponent& component,
 
 } // namespace
 
-void PaintForm(QPainter& painter, const QRect& client, const QRect& dirty, const CForm& form,
+void PaintForm(QPainter& painter, const QRect& client, const QRegion& dirty, const CForm& form,
                const CPictureCollection& pictures) {
     const FormProperties& properties = form.Properties();
-    platform::FillRect(painter, dirty, properties.backColor);
+    for (const QRect& part : dirty)
+        platform::FillRect(painter, part, properties.backColor);
     QRect band = client;
     band.setHeight(std::clamp(properties.captionHeight, 0, client.height()));
-    if (band.intersects(dirty))
+    if (dirty.intersects(band))
         PaintCaption(painter, band, properties);
 
     for (const auto& component : form.GetComponents()) {
         const QRect area = component->GetRect();
-        if (!component->Properties().visible || area.isEmpty() || !area.intersects(dirty))
+        if (!component->Properties().visible || area.isEmpty() || !dirty.intersects(area))
             continue;
         if (component->GetType() == ComponentType::Label)
             PaintText(painter, *component);

@@ -94,7 +94,7 @@ void CFormWnd::paintEvent(QPaintEvent* event) {
     if (std::exchange(m_firstPaint, false))
         platform::PostMessage(Handle(), WM_KS_DIALOG_REFRESH);
     QPainter painter(this);
-    PaintForm(painter, rect(), event->rect(), *m_form, m_host.GetPictures());
+    PaintForm(painter, rect(), event->region(), *m_form, m_host.GetPictures());
 }
 
 void CFormWnd::mousePressEvent(QMouseEvent*) {

@@ -7,6 +7,7 @@
 #include "comm/net/net_share_connections.h"
 #include "data/db/locked_database.h"
 #include "forms/model/component.h"
+#include "forms/paint_pacer.h"
 #include "platform/files.h"
 #include "shell/dialogs/message_boxes.h"
 #include "shell/display_metrics.h"
@@ -102,6 +103,8 @@ void CViewFormHost::FireRowDrawEvent(CComponent& table, int row, CStringListValu
                         .source = EventSource::Timer,
                         .parameters = {Int64ToText(row), &displayValues, &recordValues, &style}};
     m_view.GetUserLog().Suppress();
+    // The table is painting this row: what the list changes waits for the next flush.
+    const paints::CHold insidePaint;
     m_view.RunEvent(record);
     m_view.GetUserLog().Unsuppress();
 }

@@ -217,7 +217,7 @@ KS_BENCHMARK(Scan) {
     const std::string name = "Scan to the painted form, 1000000 goods";
     const double median = Percentile(large.ours, 0.5);
     Report({name + ", median, against 1000", "ms", median, Percentile(small.ours, 0.5), 2});
-    Report({name + ", median, against bare SQLite", "ms", median, Percentile(large.bare, 0.5), 3});
+    Report({name + ", median, against bare SQLite", "ms", median, Percentile(large.bare, 0.5), 2});
     Report({name + ", 99th percentile, against bare SQLite", "ms", Percentile(large.ours, 0.99),
             Percentile(large.bare, 0.99)});
     Report({"Peak resident memory while counting, 1000000 goods", "MB",

@@ -4,6 +4,7 @@
 #include "forms/form_host.h"
 #include "forms/form_wnd.h"
 #include "forms/model/component.h"
+#include "forms/paint_pacer.h"
 #include "forms/pictures/placement.h"
 #include "platform/ui/drawing.h"
 
@@ -32,7 +33,7 @@ CButtonWnd::CButtonWnd(CComponent& component, CFormWnd& form)
 
 void CButtonWnd::SetText(const QString& caption) {
     if (std::exchange(m_caption, caption) != caption)
-        repaint();
+        paints::Request(*this);
 }
 
 void CButtonWnd::keyPressEvent(QKeyEvent* event) {
@@ -106,7 +107,7 @@ void CButtonWnd::SetPressed(bool pressed) {
 void CButtonWnd::Click() {
     // The button must look released while its action list runs.
     m_pressed = false;
-    repaint();
+    paints::Request(*this);
     Notify(WM_KS_COMPONENT_CLICK);
 }
 

@@ -4,6 +4,7 @@
 #include "forms/form_host.h"
 #include "forms/form_wnd.h"
 #include "forms/model/component.h"
+#include "forms/paint_pacer.h"
 #include "platform/literals.h"
 #include "platform/ui/drawing.h"
 
@@ -96,7 +97,7 @@ void CEditWnd::SetText(const QString& text) {
         m_knownLines = GetText();
     }
     if (changes)
-        repaint();
+        paints::Request(*this);
 }
 
 bool CEditWnd::HasSelection() const {

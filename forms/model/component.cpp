@@ -4,6 +4,7 @@
 #include "forms/form_host.h"
 #include "forms/form_wnd.h"
 #include "forms/model/form.h"
+#include "forms/paint_pacer.h"
 
 #include <algorithm>
 #include <utility>
@@ -136,9 +137,9 @@ std::vector<int> CComponent::GetPictureIds() const {
 }
 
 void CComponent::Repaint() {
-    // At once: a long action list shows its progress this way.
+    // Within a frame: a long action list shows its progress this way.
     if (m_hasWindow)
-        m_form->GetWindow()->repaint(GetRect());
+        paints::Request(*m_form->GetWindow(), GetRect());
 }
 
 QStringView FindComponentEvent(int id) {

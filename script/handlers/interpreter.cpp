@@ -8,6 +8,7 @@
 #include "data/db/locked_database.h"
 #include "forms/controls/edit_wnd.h"
 #include "forms/model/component.h"
+#include "forms/paint_pacer.h"
 #include "platform/literals.h"
 #include "platform/process.h"
 #include "script/config/auto_update.h"
@@ -116,6 +117,8 @@ void CRuntimeView::RunEvent(CEventRecord& record) {
     // An event has no caller to hand its error to, even in a form that a procedure has opened.
     const QScopedValueRollback outsideProcedures(m_procedureDepth, 0);
     RunActionList(record);
+    // The operator sees the whole outcome of an event before the next one starts.
+    paints::Flush();
 }
 
 bool CRuntimeView::CanNestActionList() const {
@@ -169,6 +172,11 @@ bool CRuntimeView::RunCommands(CExecContext& context) {
         // The program's end waits for the event loop, which a list keeps from running.
         if (platform::CTerminationHandler::IsPending())
             Interrupt();
+        // Changes reach the screen within a frame, and before anything that waits.
+        if (CommandMayWait(command->GetId()))
+            paints::FlushIfPending();
+        else
+            paints::FlushIfDue();
         const bool succeeded = m_running && ExecuteCommand(*command, context);
         // A stop that ended the command's wait ends the list too, with no report of the failure.
         if (platform::CTerminationHandler::IsPending())

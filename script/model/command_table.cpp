@@ -1,6 +1,7 @@
 #include "script/model/command_table.h"
 
 #include <algorithm>
+#include <array>
 
 namespace ks {
 namespace {
@@ -207,12 +208,83 @@ constexpr CommandInfo kCommands[] = {
 // clang-format on
 
 static_assert(std::size(kCommands) == kCommandCount);
+
+constexpr CommandId kCommandsThatNeverWait[] = {
+    COMMAND_RECORD_ADD,
+    COMMAND_RECORD_EDIT,
+    COMMAND_RECORD_ADD_OR_EDIT,
+    COMMAND_RECORD_DELETE,
+    COMMAND_RECORD_NEXT,
+    COMMAND_RECORD_PREVIOUS,
+    COMMAND_RECORD_FIRST,
+    COMMAND_RECORD_LAST,
+    COMMAND_RECORD_FIND,
+    COMMAND_FORM_CLEAR,
+    COMMAND_CALCULATE,
+    COMMAND_MEMORY_GET,
+    COMMAND_MEMORY_SET,
+    COMMAND_BARCODE_FIND,
+    COMMAND_FILTER_SET,
+    COMMAND_FILTER_REMOVE,
+    COMMAND_FORM_REFRESH,
+    COMMAND_STRING_SET,
+    COMMAND_RECORD_RESET,
+    COMMAND_IF,
+    COMMAND_ELSE,
+    COMMAND_END_IF,
+    COMMAND_COMPONENT_DISABLE,
+    COMMAND_GET_DATE_TIME,
+    COMMAND_STRING_COPY,
+    COMMAND_RECORD_COUNT,
+    COMMAND_STRING_SPLIT,
+    COMMAND_STRING_LENGTH,
+    COMMAND_SORT_ORDER,
+    COMMAND_RECORD_FIND_EXTENDED,
+    COMMAND_COLUMN_SUM,
+    COMMAND_LOOP,
+    COMMAND_BREAK_LOOP,
+    COMMAND_END_LOOP,
+    COMMAND_SUPPRESS_REFRESH,
+    COMMAND_RANDOM_NUMBER,
+    COMMAND_BARCODE_PARSE,
+    COMMAND_TIMER_START,
+    COMMAND_TIMER_STOP,
+    COMMAND_COMPONENT_HIDE,
+    COMMAND_SWITCH,
+    COMMAND_CASE,
+    COMMAND_END_CASE,
+    COMMAND_EVENT_HANDLED,
+    COMMAND_BARCODE_PARSE_BY_TEMPLATE,
+    COMMAND_STRING_FIND,
+    COMMAND_FILE_EXISTS,
+    COMMAND_RECORD_GET_NUMBER,
+    COMMAND_DICTIONARY_MAX_VALUE,
+    COMMAND_GET_ERROR_TEXT,
+    COMMAND_BEGIN_ERROR_HANDLING,
+    COMMAND_CALL_PROCEDURE,
+};
+
+/// Asked before every command, so by index rather than by search.
+constexpr int kFirstCommandId = COMMAND_RECORD_ADD;
+constexpr auto kNeverWaits = [] {
+    std::array<bool, COMMAND_CALL_PROCEDURE - kFirstCommandId + 1> never{};
+    for (const CommandId id : kCommandsThatNeverWait)
+        never.at(static_cast<size_t>(id - kFirstCommandId)) = true;
+    return never;
+}();
 static_assert(std::ranges::is_sorted(kCommands, {}, &CommandInfo::id));
 
 } // namespace
 
 std::span<const CommandInfo> CommandTable() {
     return kCommands;
+}
+
+bool CommandMayWait(int id) {
+    if (id < kFirstCommandId)
+        return true;
+    const auto index = static_cast<size_t>(id - kFirstCommandId);
+    return index >= kNeverWaits.size() || !kNeverWaits[index];
 }
 
 const CommandInfo* FindCommandInfo(int id) {

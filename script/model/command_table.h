@@ -143,4 +143,8 @@ inline constexpr std::size_t kCommandCount = 102;
 /// Null when no command has the id.
 [[nodiscard]] const CommandInfo* FindCommandInfo(int id);
 
+/// False for the commands that only compute, move through or write records, or change what a
+/// form shows; true for every other, which may wait for the user, a device, a peer or a long job.
+[[nodiscard]] bool CommandMayWait(int id);
+
 } // namespace ks

@@ -1,6 +1,7 @@
 #include "script/model/event.h"
 
 #include <algorithm>
+#include <ranges>
 #include <utility>
 
 namespace ks {
@@ -54,10 +55,15 @@ const EventKindInfo* FindEventKind(EventKind id) {
 }
 
 CEventHandler::CEventHandler(EventKind kind) : m_kind(FindEventKind(kind)) {
-    for (const ParameterRow& row : kEventParameters) {
-        if (row.event == kind)
-            AddParameter({row.type, row.name.toString()});
-    }
+    const auto isOwn = [kind](const ParameterRow& row) { return row.event == kind; };
+    const auto count = std::ranges::count_if(kEventParameters, isOwn);
+    if (count == 0)
+        return;
+    m_parameters.reserve(static_cast<size_t>(count));
+    // Every component and form has a handler of each kind, so the names are shared with the
+    // table instead of copied into each.
+    for (const ParameterRow& row : kEventParameters | std::views::filter(isOwn))
+        AddParameter({row.type, QString::fromRawData(row.name.data(), row.name.size())});
 }
 
 CEventHandler::CEventHandler() : CEventHandler(EventKind::InternalCall) {}

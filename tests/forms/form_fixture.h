@@ -44,6 +44,15 @@ inline QRect BoundsOf(const QImage& image, ColorRef color) {
     return bounds;
 }
 
+/// Install it on a widget to count the paints that it gets.
+struct PaintCounter : QObject {
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+        paints += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+    int paints = 0;
+};
+
 inline std::string ToBmp(const QImage& image) {
     QBuffer file;
     image.save(&file, "BMP");

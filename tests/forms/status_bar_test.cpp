@@ -79,13 +79,7 @@ TEST_F(StatusBar, LampsAndCountersShowTheirStateAsAPictureOrADot) {
 }
 
 TEST_F(StatusBar, RepaintsOnlyForAChangeThatShows) {
-    struct PaintCounter : QObject {
-        bool eventFilter(QObject*, QEvent* event) override {
-            paints += event->type() == QEvent::Paint;
-            return false;
-        }
-        int paints = 0;
-    } counter;
+    PaintCounter counter;
     TestClock clock;
     bar.indicators = {{ClockIndicator{}, 60}, {PercentIndicator{}, 40}};
     Open();

@@ -1,7 +1,15 @@
 #include "platform/ui/colors.h"
 #include "tests/script/handlers/script_fixture.h"
 
+#include "forms/form_wnd.h"
+#include "forms/model/component.h"
+#include "forms/model/form.h"
+#include "shell/runtime_view.h"
+
 #include <QImage>
+#include <QPaintEvent>
+
+#include <functional>
 
 namespace ks::test {
 namespace {
@@ -14,6 +22,35 @@ constexpr uint32_t kStripe = 0x1F7A3A;
 constexpr int kGoods = 1;
 
 using FormScreen = Script;
+
+/// Counts the paints of a window that touch one area, and keeps what the area held at the last.
+class CPaintWatch : public QObject {
+public:
+    CPaintWatch(QWidget& window, QRect area, std::function<QString()> shown)
+        : m_window(window), m_area(area), m_shown(std::move(shown)) {
+        m_window.installEventFilter(this);
+    }
+    CPaintWatch(const CPaintWatch&) = delete;
+    CPaintWatch& operator=(const CPaintWatch&) = delete;
+    ~CPaintWatch() override { m_window.removeEventFilter(this); }
+
+    int count = 0;
+    QString painted;
+
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+        if (event->type() == QEvent::Paint &&
+            static_cast<QPaintEvent*>(event)->region().intersects(m_area)) {
+            ++count;
+            painted = m_shown();
+        }
+        return false;
+    }
+
+private:
+    QWidget& m_window;
+    QRect m_area;
+    std::function<QString()> m_shown;
+};
 
 bool HasColor(const QImage& screen, QRect area, uint32_t rgb) {
     const QImage image = screen.copy(area);
@@ -114,6 +151,31 @@ TEST_F(FormScreen, TabFollowsTheTabIndexesAndAnEditReportsOnlyTheUser) {
     Press(Qt::Key_Return);
     EXPECT_EQ(TakeTraces(), "entered");
     EXPECT_EQ(Text(kEdit), "3") << "The focus selects the text";
+}
+
+// The clock stands still here, so the changes of a list never come a frame apart: only what
+// waits and the list's end paint them.
+TEST_F(FormScreen, AListPaintsItsChangesTogetherAndAllOfThemBeforeAnythingWaits) {
+    enum { kCounter = 1, kStep = 2 };
+    config.Variable(kStep, "Шаг");
+    form.Label(kCounter, "").At(10, 30, 100, 20);
+    const int list = AddList({{"Цикл", "От A до B", -1, 1, 1000, Var(kStep)},
+                              Assign(Component(kCounter), Var(kStep)),
+                              {"КонецЦикла"},
+                              {"Сообщение", "Готово"},
+                              Assign(Component(kCounter), "после")});
+    Start(config);
+    const CComponent& label = *View().FindComponent(kCounter);
+    CPaintWatch watch(*View().GetCurrentForm()->GetWindow(), label.GetRect(),
+                      [&] { return label.Properties().text; });
+
+    EXPECT_EQ(RunList(list), "");
+    ASSERT_EQ(OpenBox().value_or(Box{}).text, "Готово");
+    EXPECT_EQ(watch.painted, "1000") << "The box opened over an old value";
+    EXPECT_LE(watch.count, 3) << "Each change painted by itself";
+
+    Answer();
+    EXPECT_EQ(watch.painted, "после") << "The list ended before its last change was painted";
 }
 
 TEST_F(FormScreen, EscapeEndsNoForm) {
