@@ -1,9 +1,11 @@
+#include "base/line_reader.h"
 #include "comm/net/form_encoding.h"
 #include "data/transfer/dict_exporter.h"
 #include "data/transfer/dict_importer.h"
 #include "data/transfer/ftp_jobs.h"
 #include "data/transfer/http_jobs.h"
 #include "tests/data/transfer/transfer_fixture.h"
+#include "tests/support/heap_peak.h"
 #include "tests/support/servers.h"
 
 #include <filesystem>
@@ -30,6 +32,49 @@ TEST_F(Importer, RowsComeOutTheSameWhereverThePiecesEnd) {
         EXPECT_THAT(Rows(),
                     ElementsAre(u"a<;1;0.00", u"bxxxxxxxxxxxxxxxxxxx;2;0.00", u"3.2%;0;0.00"));
     }
+}
+
+TEST_F(Importer, ARowOverTheLineBoundIsDroppedAndCountedWhereverThePiecesEnd) {
+    constexpr size_t kBound = CLineReader::kMaxLineLength;
+    const auto padded = [](std::string row, size_t length) {
+        return row + std::string(length - row.size(), 'x');
+    };
+    const std::string stream = "a;1;\n" + padded("b;2;", kBound + 1) + "\n" +
+                               padded("c;3;", kBound) + "\nd;4;\n" + padded("e;5;", kBound + 1);
+    for (const size_t pieceSize : {size_t{12288}, stream.size()}) {
+        ASSERT_EQ(db->Clear(kGoods), RESULT_OK);
+        CDictImporter importer(*db, kGoods, ";", {0, 1}, CDictImporter::Decoding::None);
+        for (size_t start = 0; start < stream.size(); start += pieceSize)
+            ASSERT_EQ(importer.Feed(std::string_view(stream).substr(start, pieceSize)), RESULT_OK);
+        EXPECT_EQ(importer.Finish(importer.FeedEnd()), RESULT_OK);
+        EXPECT_EQ(importer.GetRowCount(), 5);
+        EXPECT_THAT(Rows(), ElementsAre(u"a;1;0.00", u"c;3;0.00", u"d;4;0.00"));
+    }
+    // A block of the HTTP road, whose unfinished last row is dropped as always.
+    CDictImporter importer(*db, kGoods, ";", {0, 1}, CDictImporter::Decoding::Percent);
+    EXPECT_EQ(importer.FeedText(padded("f;6;", kBound + 1) + "\ng;7;\n" + padded("h;8;", kBound)),
+              RESULT_OK);
+    EXPECT_EQ(importer.FeedText("i;9;\n"), RESULT_OK);
+    EXPECT_EQ(importer.Finish(RESULT_OK), RESULT_OK);
+    EXPECT_EQ(importer.GetRowCount(), 3);
+    EXPECT_THAT(Rows(),
+                ElementsAre(u"a;1;0.00", u"c;3;0.00", u"d;4;0.00", u"g;7;0.00", u"i;9;0.00"));
+}
+
+TEST_F(Importer, AStreamWithoutLineBreaksTakesNoMoreThanTheBound) {
+    if (!HeapPeak::IsAvailable())
+        GTEST_SKIP() << "the heap is only counted under the sanitizers";
+    const std::string piece(12288, '\0');
+    const HeapPeak heap;
+    CDictImporter importer(*db, kGoods, ";", {0, 1}, CDictImporter::Decoding::None);
+    ASSERT_EQ(importer.Feed("a;1;\n"), RESULT_OK);
+    // 300 MB as an FTP download brings them, piece by piece.
+    for (int64_t fed = 0; fed < 300'000'000; fed += std::ssize(piece))
+        ASSERT_EQ(importer.Feed(piece), RESULT_OK);
+    ASSERT_EQ(importer.Feed("\nb;2;"), RESULT_OK);
+    EXPECT_EQ(importer.Finish(importer.FeedEnd()), RESULT_OK);
+    EXPECT_LT(heap.BytesAboveStart(), 32 << 20);
+    EXPECT_THAT(Rows(), ElementsAre(u"a;1;0.00", u"b;2;0.00"));
 }
 
 TEST_F(Importer, EveryThousandRowsAreStoredAndAFailedCommitIsTheResult) {
