@@ -1,8 +1,11 @@
 #include "forms/pictures/decoders.h"
 
+#include <QSysInfo>
+
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio> // The library's header needs FILE.
+#include <utility>
 
 #include <jpeglib.h>
 
@@ -30,14 +33,31 @@ jpeg_source_mgr MakeSource(std::string_view bytes) {
     };
 }
 
+/// Real encoders write at most a few dozen scans: the usual progressive script has 10, and the
+/// ones that search for the smallest file stay below 30. Each scan costs a pass over every block
+/// of the picture, some milliseconds at its largest size, so more of them than this would let a
+/// small file hold the screen for seconds.
+constexpr int kMaxScans = 64;
+
+/// Qt's RGB32 is the word 0xffRRGGBB, so its bytes run B G R X on a little-endian machine.
+constexpr J_COLOR_SPACE kRgb32Order =
+    QSysInfo::ByteOrder == QSysInfo::LittleEndian ? JCS_EXT_BGRX : JCS_EXT_XRGB;
+
+[[noreturn]] void Fail(j_common_ptr decoder) {
+    std::longjmp(*static_cast<std::jmp_buf*>(decoder->client_data), 1);
+}
+
 class CJpegDecoder {
 public:
     explicit CJpegDecoder(std::string_view bytes) : m_source(MakeSource(bytes)) {
         m_decoder.err = jpeg_std_error(&m_errors);
         m_decoder.client_data = &m_failure;
         m_errors.output_message = [](j_common_ptr) {};
-        m_errors.error_exit = [](j_common_ptr decoder) {
-            std::longjmp(*static_cast<std::jmp_buf*>(decoder->client_data), 1);
+        m_errors.error_exit = Fail;
+        // The library calls this between the rows of every scan, while it reads them in.
+        m_progress.progress_monitor = [](j_common_ptr decoder) {
+            if (reinterpret_cast<j_decompress_ptr>(decoder)->input_scan_number > kMaxScans)
+                Fail(decoder);
         };
     }
     CJpegDecoder(const CJpegDecoder&) = delete;
@@ -50,16 +70,18 @@ public:
             return false;
         jpeg_create_decompress(&m_decoder);
         m_decoder.src = &m_source;
+        m_decoder.progress = &m_progress;
         if (jpeg_read_header(&m_decoder, TRUE) != JPEG_HEADER_OK ||
             int64_t{m_decoder.image_width} * m_decoder.image_height > kMaxPicturePixels)
             return false;
-        // The library makes RGB of grey too, and refuses to make it of CMYK.
-        m_decoder.out_color_space = JCS_RGB;
+        // The rows go straight into the picture that is kept. The library makes them of grey
+        // too, and refuses to make them of CMYK.
+        m_decoder.out_color_space = kRgb32Order;
         if (!jpeg_start_decompress(&m_decoder))
             return false;
 
         image = QImage(static_cast<int>(m_decoder.output_width),
-                       static_cast<int>(m_decoder.output_height), QImage::Format_RGB888);
+                       static_cast<int>(m_decoder.output_height), QImage::Format_RGB32);
         for (int y = 0; y < image.height(); ++y) {
             JSAMPROW row = image.scanLine(y);
             if (jpeg_read_scanlines(&m_decoder, &row, 1) != 1)
@@ -75,6 +97,7 @@ public:
 private:
     jpeg_decompress_struct m_decoder{};
     jpeg_error_mgr m_errors{};
+    jpeg_progress_mgr m_progress{};
     jpeg_source_mgr m_source;
     std::jmp_buf m_failure{};
 };
@@ -85,7 +108,7 @@ std::optional<DecodedPicture> LoadJpeg(std::string_view bytes) {
     QImage image;
     if (!CJpegDecoder(bytes).Decode(image))
         return std::nullopt;
-    return DecodedPicture{image.convertToFormat(QImage::Format_RGB32)};
+    return DecodedPicture{std::move(image)};
 }
 
 } // namespace ks
