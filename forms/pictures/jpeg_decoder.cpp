@@ -33,11 +33,19 @@ jpeg_source_mgr MakeSource(std::string_view bytes) {
     };
 }
 
-/// Real encoders write at most a few dozen scans: the usual progressive script has 10, and the
-/// ones that search for the smallest file stay below 30. Each scan costs a pass over every block
-/// of the picture, some milliseconds at its largest size, so more of them than this would let a
-/// small file hold the screen for seconds.
-constexpr int kMaxScans = 64;
+/// Each scan costs a pass over every block of the picture, some milliseconds at its largest size,
+/// so a small file of many scans could hold the screen for seconds. Real encoders write a few
+/// dozen scans at most, and at the largest size the usual progressive script has 10. So a picture
+/// may have as many scans as 16 passes over the largest picture take, between 16 and 64.
+constexpr int64_t kScanPixelBudget = 16 * kMaxPicturePixels;
+constexpr int64_t kFewestScans = 16;
+constexpr int64_t kMostScans = 64;
+
+int64_t ScanLimit(j_decompress_ptr decoder) {
+    const int64_t pixels =
+        std::max<int64_t>(int64_t{decoder->image_width} * decoder->image_height, 1);
+    return std::clamp(kScanPixelBudget / pixels, kFewestScans, kMostScans);
+}
 
 /// Qt's RGB32 is the word 0xffRRGGBB, so its bytes run B G R X on a little-endian machine.
 constexpr J_COLOR_SPACE kRgb32Order =
@@ -56,7 +64,8 @@ public:
         m_errors.error_exit = Fail;
         // The library calls this between the rows of every scan, while it reads them in.
         m_progress.progress_monitor = [](j_common_ptr decoder) {
-            if (reinterpret_cast<j_decompress_ptr>(decoder)->input_scan_number > kMaxScans)
+            const auto decompressor = reinterpret_cast<j_decompress_ptr>(decoder);
+            if (decompressor->input_scan_number > ScanLimit(decompressor))
                 Fail(decoder);
         };
     }

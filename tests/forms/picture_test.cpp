@@ -462,6 +462,13 @@ TEST(Picture, AJpegWithMoreScansThanAnyEncoderWritesIsRefused) {
     EXPECT_EQ(picture.GetSize(), QSize(21, 13));
     EXPECT_FALSE(picture.Load(WithScans(progressive, 65)));
     EXPECT_TRUE(picture.IsEmpty());
+
+    // Scans cost by the pixel: the largest pictures have fewer.
+    const std::string largest = Convert("-size 5000x5000 xc:white -type truecolor -interlace plane "
+                                        "-sampling-factor 1x1 jpeg:-");
+    ASSERT_TRUE(picture.Load(WithScans(largest, 16)));
+    EXPECT_EQ(picture.GetSize(), QSize(5000, 5000));
+    EXPECT_FALSE(picture.Load(WithScans(largest, 17)));
 }
 
 TEST(Picture, AJpegTakesItsPictureAndAFewRowsMore) {
