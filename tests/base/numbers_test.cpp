@@ -1,5 +1,6 @@
 #include "base/format.h"
 #include "base/numbers.h"
+#include "base/settings/ini_value.h"
 #include "platform/literals.h"
 #include "tests/support/comma_locale.h"
 #include "tests/support/host.h"
@@ -46,6 +47,21 @@ TEST(Numbers, IntegersAreReadUpToTheFirstOtherCharacterAndStopAtTheirLimits) {
         EXPECT_EQ(ParseInt32(QString::fromUtf8(text)), value32) << text;
         EXPECT_EQ(ParseLowInt32(QString::fromUtf8(text)), low32) << text;
     }
+}
+
+TEST(Numbers, ASettingIsReadIn32BitsAndThenCutToItsWidth) {
+    const CIniFile ini = CIniFile::Parse("[S]\nbig = 4294967296\nhuge = 99999999999\n"
+                                         "low = -99999999999\nttl = 300\nminus = -1\n");
+    const auto read = [&](QStringView key, auto value) {
+        ReadValue(ini, u"S", key, value);
+        return value;
+    };
+    EXPECT_EQ(read(u"big", uint32_t{}), 2147483647U);
+    EXPECT_EQ(read(u"huge", int32_t{}), INT32_MAX);
+    EXPECT_EQ(read(u"low", int32_t{}), INT32_MIN);
+    EXPECT_EQ(read(u"ttl", uint8_t{}), 44);
+    EXPECT_EQ(read(u"minus", uint32_t{}), UINT32_MAX);
+    EXPECT_EQ(ini.GetInt(u"S", u"huge"), INT32_MAX);
 }
 
 TEST(Numbers, RealsAreDecimalOnly) {
