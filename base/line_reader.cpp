@@ -10,7 +10,7 @@ constexpr size_t kBlockSize = 64 * 1024;
 } // namespace
 
 Result CLineReader::Open(QStringView path) {
-    *this = CLineReader(m_maxLineLength);
+    *this = CLineReader();
     m_error = m_file.Open(path, platform::OpenMode::Read);
     return m_error;
 }
@@ -19,8 +19,8 @@ std::optional<std::string_view> CLineReader::ReadLine() {
     m_tooLong = false;
     size_t lineFeed = m_buffer.find('\n', m_lineStart);
     while (lineFeed == std::string::npos) {
-        // A CR LF over the bound still holds a line within it.
-        if (m_buffer.size() - m_lineStart > m_maxLineLength + 1)
+        // The byte past the bound may still be the CR before the line feed of a line within it.
+        if (m_buffer.size() - m_lineStart > kMaxLineLength + 1)
             return SkipLongLine();
         const size_t searched = m_buffer.size() - m_lineStart;
         if (!ReadBlock())
@@ -38,7 +38,7 @@ std::optional<std::string_view> CLineReader::ReadLine() {
     m_position += std::ssize(line);
     if (m_hadBreak)
         line.remove_suffix(line.ends_with("\r\n") ? 2 : 1);
-    if (line.size() <= m_maxLineLength)
+    if (line.size() <= kMaxLineLength)
         return line;
     m_tooLong = true;
     return std::string_view();

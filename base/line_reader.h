@@ -23,9 +23,6 @@ public:
     /// terminal's memory.
     static constexpr size_t kMaxLineLength = size_t{1} << 20;
 
-    /// `maxLineLength` is for tests that need a small bound.
-    explicit CLineReader(size_t maxLineLength = kMaxLineLength) : m_maxLineLength(maxLineLength) {}
-
     /// Starts at the beginning of the file. Fails with a SystemError.
     [[nodiscard]] Result Open(QStringView path);
 
@@ -50,7 +47,6 @@ private:
     bool ReadBlock();
     std::optional<std::string_view> SkipLongLine();
 
-    size_t m_maxLineLength;
     platform::CFile m_file;
     std::string m_buffer;
     size_t m_lineStart = 0;
