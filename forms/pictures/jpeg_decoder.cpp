@@ -33,10 +33,11 @@ jpeg_source_mgr MakeSource(std::string_view bytes) {
     };
 }
 
-/// Each scan costs a pass over every block of the picture, some milliseconds at its largest size,
-/// so a small file of many scans could hold the screen for seconds. Real encoders write a few
-/// dozen scans at most, and at the largest size the usual progressive script has 10. So a picture
-/// may have as many scans as 16 passes over the largest picture take, between 16 and 64.
+/// Each scan costs a pass over every block of the picture, up to some tens of milliseconds at the
+/// largest size, so a small file that repeats one scan could hold the screen for seconds. Real
+/// encoders write a few dozen scans at most, and the usual progressive script has 10. So a
+/// picture may have as many scans as 16 passes over the largest picture take, 16 to 64: at the
+/// largest size a refused file costs about as much as a picture of twice the usual scans.
 constexpr int64_t kScanPixelBudget = 16 * kMaxPicturePixels;
 constexpr int64_t kFewestScans = 16;
 constexpr int64_t kMostScans = 64;
