@@ -38,9 +38,13 @@ Result CDictImporter::FeedEnd() {
 
 Result CDictImporter::FeedText(std::string_view block) {
     const Result result = Feed(block);
+    DropUnfinishedRow();
+    return result;
+}
+
+void CDictImporter::DropUnfinishedRow() {
     m_unfinishedRow.clear();
     m_rowTooLong = false;
-    return result;
 }
 
 void CDictImporter::Keep(std::string_view piece) {

@@ -31,6 +31,8 @@ public:
     [[nodiscard]] Result FeedEnd();
     /// Takes a block that stands alone: an unfinished row at its end is dropped.
     [[nodiscard]] Result FeedText(std::string_view block);
+    /// Ends a block that was fed in pieces, as FeedText ends its own.
+    void DropUnfinishedRow();
 
     [[nodiscard]] int GetRowCount() const { return m_rowCount; }
 
