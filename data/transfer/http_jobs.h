@@ -64,8 +64,9 @@ private:
 ///
 /// Only KSResult, KSRecCount and KSData are kept. When KSData comes after "OK" and a count of 1 or
 /// more, its rows go straight into the importer, each value of it ended as a block of FeedText
-/// ends. Otherwise the rows wait for the job to check the whole reply, and they count, with every
-/// byte not fed, against the bound on a body that the client holds.
+/// ends; they stay whatever the rest of the reply says, as the rows of any import that fails.
+/// Otherwise the rows wait for the job to check the whole reply, and they count, with every byte
+/// not fed, against the bound on a body that the client holds.
 class CImportReply {
 public:
     /// Without an importer, KSData is read and dropped.

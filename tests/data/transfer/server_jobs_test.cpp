@@ -312,11 +312,11 @@ TEST_F(HttpJobs, AReplyOfAnyLengthIsReadAsItArrivesAndKeepsTheRowsAroundALongLin
     if (!HeapPeak::IsAvailable())
         GTEST_SKIP() << "the heap is only counted under the sanitizers";
     // A line of 300 MB between two rows: a binary file served by mistake. Its escapes are cut
-    // wherever the pieces end.
+    // wherever the pieces end. Other parameters, however long, are passed over.
     std::string filler;
     while (filler.size() < (1 << 20))
         filler += "%25" + std::string(1000, 'x');
-    server.Queue(kOk + "&KSRecCount=4");
+    server.QueueRepeating(kOk + "&note=", filler, 60, "&KSRecCount=4");
     server.QueueRepeating(kOk + "&KSRecCount=3&KSData=a%253Bb;1;%0D%0Along;", filler, 300,
                           "%0D%0Ac;3;%0D%0A");
     const HeapPeak heap;
