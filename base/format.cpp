@@ -24,8 +24,11 @@ constexpr std::pair<QStringView, bool FormatSpec::*> kFlags[] = {
     {u"0", &FormatSpec::zeroPad},   {u"#", &FormatSpec::alternate},
 };
 
+/// The widths of a 32-bit terminal, where long, size_t and ptrdiff_t take 32 bits and intmax_t 64.
+/// "L" sizes a real, so an integer keeps its 32 bits. Longer letters come first.
 constexpr std::pair<QStringView, int> kSizes[] = {
-    {u"I64", 64}, {u"ll", 64}, {u"l", 32}, {u"h", 16}};
+    {u"I64", 64}, {u"I32", 32}, {u"ll", 64}, {u"l", 32}, {u"hh", 8},
+    {u"h", 16},   {u"j", 64},   {u"z", 32},  {u"t", 32}, {u"L", 32}};
 
 constexpr std::pair<QStringView, Kind> kLetters[] = {
     {u"diuxXo", Kind::Integer},

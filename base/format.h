@@ -43,7 +43,8 @@ struct FormatSpec {
     bool alternate = false; ///< "#"
     int width = 0;
     std::optional<int> precision;
-    int bits = 32; ///< How much of an integer is printed: "h" 16, "ll" and "I64" 64, else 32.
+    /// How much of an integer is printed: "hh" 8, "h" 16, "ll", "I64" and "j" 64, else 32.
+    int bits = 32;
     qsizetype length = 0; ///< The characters that the conversion takes in the format, with its "%".
 };
 

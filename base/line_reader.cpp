@@ -16,8 +16,12 @@ Result CLineReader::Open(QStringView path) {
 }
 
 std::optional<std::string_view> CLineReader::ReadLine() {
+    m_tooLong = false;
     size_t lineFeed = m_buffer.find('\n', m_lineStart);
     while (lineFeed == std::string::npos) {
+        // The byte past the bound may still be the CR before the line feed of a line within it.
+        if (m_buffer.size() - m_lineStart > kMaxLineLength + 1)
+            return SkipLongLine();
         const size_t searched = m_buffer.size() - m_lineStart;
         if (!ReadBlock())
             break;
@@ -34,7 +38,31 @@ std::optional<std::string_view> CLineReader::ReadLine() {
     m_position += std::ssize(line);
     if (m_hadBreak)
         line.remove_suffix(line.ends_with("\r\n") ? 2 : 1);
-    return line;
+    if (line.size() <= kMaxLineLength)
+        return line;
+    m_tooLong = true;
+    return std::string_view();
+}
+
+/// Drops the rest of a line that is over the bound, block by block, up to its line break.
+std::optional<std::string_view> CLineReader::SkipLongLine() {
+    m_tooLong = true;
+    for (;;) {
+        const size_t lineFeed = m_buffer.find('\n', m_lineStart);
+        const size_t end = lineFeed == std::string::npos ? m_buffer.size() : lineFeed + 1;
+        m_position += static_cast<int64_t>(end - m_lineStart);
+        m_lineStart = end;
+        if (lineFeed != std::string::npos) {
+            m_hadBreak = true;
+            return std::string_view();
+        }
+        if (!ReadBlock())
+            break;
+    }
+    m_hadBreak = false;
+    if (m_error != RESULT_OK)
+        return std::nullopt;
+    return std::string_view();
 }
 
 /// Moves the unread bytes to the start of the buffer and appends a block; false when none is left.

@@ -30,13 +30,27 @@ bool TakeSign(std::basic_string_view<Char>& text) {
     return negative;
 }
 
+/// Stops at the limits, as the C library's conversions do: the digits after the magnitude has
+/// passed what either sign can hold change nothing.
 template <typename Char>
 int64_t ParseInteger(std::basic_string_view<Char> text) {
+    constexpr uint64_t kLargestMagnitude = uint64_t{INT64_MAX} + 1;
     const bool negative = TakeSign(text);
     uint64_t magnitude = 0;
-    for (size_t i = 0; i < text.size() && IsDigit(text[i]); ++i)
-        magnitude = magnitude * 10 + (text[i] - '0');
-    return static_cast<int64_t>(negative ? 0 - magnitude : magnitude);
+    for (size_t i = 0; i < text.size() && IsDigit(text[i]); ++i) {
+        const auto digit = static_cast<uint64_t>(text[i] - '0');
+        if (magnitude > (kLargestMagnitude - digit) / 10)
+            return negative ? INT64_MIN : INT64_MAX;
+        magnitude = magnitude * 10 + digit;
+    }
+    if (magnitude == kLargestMagnitude)
+        return negative ? INT64_MIN : INT64_MAX;
+    const auto value = static_cast<int64_t>(magnitude);
+    return negative ? -value : value;
+}
+
+int32_t SaturateInt32(int64_t value) {
+    return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
 }
 
 double ParseUnsignedReal(std::string_view text) {
@@ -97,10 +111,14 @@ int64_t ParseInt64(std::string_view text) {
 }
 
 int32_t ParseInt32(QStringView text) {
-    return static_cast<int32_t>(ParseInt64(text));
+    return SaturateInt32(ParseInt64(text));
 }
 
 int32_t ParseInt32(std::string_view text) {
+    return SaturateInt32(ParseInt64(text));
+}
+
+int32_t ParseLowInt32(QStringView text) {
     return static_cast<int32_t>(ParseInt64(text));
 }
 

@@ -11,11 +11,16 @@
 namespace ks {
 
 /// The decimal integer that a text starts with: white space, a sign, then digits up to the first
-/// other character. No digits give 0; a number that is too large wraps around.
+/// other character. No digits give 0; a number beyond the type's range gives its nearest limit,
+/// as the C library's conversions do ("99999999999" reads as INT32_MAX in 32 bits).
 int64_t ParseInt64(QStringView text);
 int64_t ParseInt64(std::string_view text);
 int32_t ParseInt32(QStringView text);
 int32_t ParseInt32(std::string_view text);
+
+/// The low 32 bits of ParseInt64: how a script value fills a 32-bit target, so "4294967298" gives
+/// 2 and "99999999999999999999" gives the low bits of INT64_MAX, -1.
+int32_t ParseLowInt32(QStringView text);
 
 /// The decimal real that a text starts with, with "." as the point and an optional exponent. No
 /// digits give 0, and so do "inf", "nan" and "0x10"; a number that is too large gives infinity.

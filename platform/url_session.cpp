@@ -11,7 +11,6 @@
 namespace ks::platform {
 namespace {
 
-constexpr size_t kLargestResponse = 64 << 20;
 constexpr long kMaxRedirects = 20;
 constexpr int kNoReply = -1;
 constexpr int kFirstRefusalReply = 400;
@@ -111,7 +110,7 @@ public:
 
     void SetTimeout(Milliseconds timeout) { m_timeout = timeout; }
 
-    /// Makes a fresh request, for Set and AddLine to complete and Start to begin.
+    /// Makes a fresh request, for Set, AddLine and SetSink to complete and Start to begin.
     [[nodiscard]] SystemError Prepare(Kind kind, const RemoteObject& object,
                                       const std::string& url);
     [[nodiscard]] SystemError PrepareFtp(Kind kind, const RemoteObject& file,
@@ -122,6 +121,8 @@ public:
     }
     /// To the request's one list of headers or commands.
     void AddLine(CURLoption list, const std::string& line);
+    /// Hands what arrives to `sink` instead of keeping it.
+    void SetSink(BodySink sink) { m_sink = std::move(sink); }
     void Start();
     void Abandon();
 
@@ -170,6 +171,7 @@ private:
     int m_lastReply = kNoReply;
     curl_off_t m_bytesMoved = 0;
     std::string m_received;
+    BodySink m_sink;
     bool m_receivedAny = false;
     std::string_view m_toSend;
     bool m_sentAll = false;
@@ -248,6 +250,7 @@ void CUrlSession::CTransfer::Abandon() {
     m_lines.reset();
     m_bytesMoved = 0;
     m_received.clear();
+    m_sink = nullptr;
     m_receivedAny = m_sentAll = false;
 }
 
@@ -349,7 +352,11 @@ size_t CUrlSession::CTransfer::OnReplyLine(char* line, size_t, size_t size, void
 
 size_t CUrlSession::CTransfer::OnReceive(char* bytes, size_t, size_t size, void* self) {
     auto& transfer = *static_cast<CTransfer*>(self);
-    if (transfer.m_received.size() + size > kLargestResponse)
+    if (transfer.m_sink) {
+        transfer.NoteActivity();
+        return transfer.m_sink(transfer.Status(), {bytes, size}) ? size : 0;
+    }
+    if (transfer.m_received.size() + size > kLargestBody)
         return 0;
     transfer.NoteActivity();
     transfer.m_received.append(bytes, size);
@@ -407,6 +414,7 @@ SystemError CUrlSession::Send(const HttpRequest& request, HttpResponse& response
         transfer.Set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
         transfer.Set(CURLOPT_POSTFIELDS, request.body.data());
     }
+    transfer.SetSink(request.sink);
 
     transfer.Start();
     const SystemError error = transfer.RunToEnd();

@@ -4,6 +4,7 @@
 #include "platform/errors.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -44,6 +45,10 @@ struct RemoteObject {
     std::string path;
 };
 
+/// Takes a reply's body in the pieces in which it arrives, with the reply's status. False ends the
+/// transfer, and Send then gives ERROR_NOT_ENOUGH_MEMORY.
+using BodySink = std::function<bool(int status, std::string_view piece)>;
+
 struct HttpRequest {
     RemoteObject object;
     bool secure = false;
@@ -51,6 +56,8 @@ struct HttpRequest {
     /// "Name: value" each.
     std::vector<std::string> headers;
     std::string body;
+    /// When set, the reply's body goes here instead of into HttpResponse::body, with no bound.
+    BodySink sink;
 };
 
 struct HttpResponse {
@@ -63,6 +70,8 @@ struct HttpResponse {
 class CUrlSession {
 public:
     static constexpr Milliseconds kDefaultTimeout = 30s;
+    /// The most of a reply's body that Send holds.
+    static constexpr size_t kLargestBody = 64 << 20;
 
     CUrlSession();
     ~CUrlSession();
@@ -70,7 +79,7 @@ public:
     /// The longest time in which nothing moves, connecting included.
     void SetTimeout(Milliseconds timeout);
 
-    /// A body of more than 64 MB gives ERROR_NOT_ENOUGH_MEMORY.
+    /// A body of more than kLargestBody gives ERROR_NOT_ENOUGH_MEMORY, unless a sink takes it.
     [[nodiscard]] SystemError Send(const HttpRequest& request, HttpResponse& response);
 
     /// Both return once the server has accepted the transfer.

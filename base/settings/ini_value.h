@@ -20,7 +20,8 @@ inline QString IndexedKeyName(size_t index, QStringView name) {
     return Format(u"%02d:%s", index, name);
 }
 
-/// Leaves the value alone when the key is missing. A number that does not fit wraps around.
+/// Leaves the value alone when the key is missing. A number is read as a 32-bit one, which stops at
+/// its limits, and then cut to the width of the value.
 template <typename T>
 void ReadValue(const CIniFile& ini, QStringView section, QStringView key, T& value) {
     const auto text = ini.Find(section, key);

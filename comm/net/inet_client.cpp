@@ -61,8 +61,13 @@ void CInetClient::PrepareRequest(HttpMethod method, QStringView url) {
 }
 
 Result CInetClient::SendPreparedRequest(std::string_view body) {
+    return SendPreparedRequest(body, {});
+}
+
+Result CInetClient::SendPreparedRequest(std::string_view body, platform::BodySink sink) {
     platform::HttpRequest request = m_prepared;
     request.body = body;
+    request.sink = std::move(sink);
     return Send(std::move(request));
 }
 

@@ -38,6 +38,8 @@ public:
     /// For a series of requests to one URL; a POST leaves the URL's query out.
     void PrepareRequest(HttpMethod method, QStringView url);
     [[nodiscard]] Result SendPreparedRequest(std::string_view body);
+    /// The reply's body goes to `sink` as it arrives, of any length, and not to ReadResponseData.
+    [[nodiscard]] Result SendPreparedRequest(std::string_view body, platform::BodySink sink);
 
     /// Of the last request that succeeded; valid until the next one. The body may be empty, and
     /// its text form ends at the first zero byte.

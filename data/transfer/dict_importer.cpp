@@ -1,5 +1,6 @@
 #include "data/transfer/dict_importer.h"
 
+#include "base/line_reader.h"
 #include "comm/net/form_encoding.h"
 #include "data/db/locked_database.h"
 
@@ -16,16 +17,20 @@ CDictImporter::CDictImporter(CLockedDatabase& database, int dictionaryId,
 
 Result CDictImporter::Feed(std::string_view bytes) {
     for (size_t end = bytes.find('\n'); end != bytes.npos; end = bytes.find('\n')) {
-        m_unfinishedRow += bytes.substr(0, end);
+        Keep(bytes.substr(0, end));
         bytes.remove_prefix(end + 1);
         if (const Result result = FeedEnd())
             return result;
     }
-    m_unfinishedRow += bytes;
+    Keep(bytes);
     return RESULT_OK;
 }
 
 Result CDictImporter::FeedEnd() {
+    if (std::exchange(m_rowTooLong, false)) {
+        ++m_rowCount;
+        return RESULT_OK;
+    }
     const Result result = WriteRow(m_unfinishedRow);
     m_unfinishedRow.clear();
     return result;
@@ -33,8 +38,24 @@ Result CDictImporter::FeedEnd() {
 
 Result CDictImporter::FeedText(std::string_view block) {
     const Result result = Feed(block);
-    m_unfinishedRow.clear();
+    DropUnfinishedRow();
     return result;
+}
+
+void CDictImporter::DropUnfinishedRow() {
+    m_unfinishedRow.clear();
+    m_rowTooLong = false;
+}
+
+void CDictImporter::Keep(std::string_view piece) {
+    if (m_rowTooLong)
+        return;
+    if (m_unfinishedRow.size() + piece.size() > CLineReader::kMaxLineLength) {
+        m_rowTooLong = true;
+        m_unfinishedRow.clear();
+        return;
+    }
+    m_unfinishedRow += piece;
 }
 
 Result CDictImporter::WriteRow(std::string_view row) {

@@ -14,7 +14,8 @@ class CLockedDatabase;
 
 /// Writes a received stream of rows into a dictionary: a row with a known key updates that record,
 /// any other is added. A row ends at LF, and each of its fields is closed by the separator.
-/// Any error ends the import; the rows before it stay.
+/// Any error ends the import; the rows before it stay. A row longer than the line bound of
+/// CLineReader is dropped and counted, so that a stream without line breaks cannot take the memory.
 class CDictImporter {
 public:
     static constexpr int kCommitInterval = 1000;
@@ -30,6 +31,8 @@ public:
     [[nodiscard]] Result FeedEnd();
     /// Takes a block that stands alone: an unfinished row at its end is dropped.
     [[nodiscard]] Result FeedText(std::string_view block);
+    /// Ends a block that was fed in pieces, as FeedText ends its own.
+    void DropUnfinishedRow();
 
     [[nodiscard]] int GetRowCount() const { return m_rowCount; }
 
@@ -37,6 +40,7 @@ public:
     [[nodiscard]] Result Finish(Result status) { return m_write.Finish(status); }
 
 private:
+    void Keep(std::string_view piece);
     Result WriteRow(std::string_view row);
     Result WriteField(int field, std::string_view text);
 
@@ -47,6 +51,8 @@ private:
     const Decoding m_decoding;
     CBulkWrite m_write;
     std::string m_unfinishedRow;
+    /// The unfinished row is over the bound: its bytes up to the next LF are dropped.
+    bool m_rowTooLong = false;
     std::vector<std::string_view> m_columns;
     int m_rowCount = 0;
 };

@@ -46,7 +46,7 @@ bool CCommandCall::Read(size_t position, int& value) const {
     QString text;
     if (!Read(position, text))
         return false;
-    value = ParseInt32(text);
+    value = ParseLowInt32(text);
     return true;
 }
 

@@ -103,9 +103,9 @@ Result GetPictureValue(const ComponentProperties& picture, int index, QString& t
 
 Result SetPictureValue(CComponent& picture, int index, const QString& text) {
     switch (index) {
-    case COMPONENT_VALUE_PICTURE_SOURCE: picture.SetPictureSource(ParseInt32(text)); break;
+    case COMPONENT_VALUE_PICTURE_SOURCE: picture.SetPictureSource(ParseLowInt32(text)); break;
     case COMPONENT_VALUE_PICTURE_FILE: picture.SetPictureFile(text); break;
-    case COMPONENT_VALUE_PICTURE_ID: picture.SetPicture(ParseInt32(text)); break;
+    case COMPONENT_VALUE_PICTURE_ID: picture.SetPicture(ParseLowInt32(text)); break;
     default: return RESULT_UNKNOWN_OBJECT_TYPE;
     }
     return RESULT_OK;

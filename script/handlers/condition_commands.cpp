@@ -34,7 +34,7 @@ Relation Relate(double x, double y) {
 
 Relation Relate(DataType type, const QString& x, const QString& y) {
     switch (type) {
-    case DataType::Integer: return Relate(ParseInt32(x), ParseInt32(y));
+    case DataType::Integer: return Relate(ParseLowInt32(x), ParseLowInt32(y));
     case DataType::Real: return Relate(ParseDouble(x), ParseDouble(y));
     case DataType::Text: return {x.compare(y) <=> 0};
     case DataType::DateTime: return Relate(ParseDateValue(x), ParseDateValue(y));

@@ -47,7 +47,7 @@ bool ReadPropertyArgument(CRuntimeView& view, PropertyPath& path) {
     QString text;
     if (!view.GetOperandValue(*argument, text))
         return false;
-    path.argument = ParseInt32(text);
+    path.argument = ParseLowInt32(text);
     return true;
 }
 

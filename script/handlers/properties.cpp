@@ -54,8 +54,8 @@ Result Assign(CTextStyle& member, const QString& text) {
     const QStringList parts = text.split(u'¦');
     if (parts.size() < 4)
         return RESULT_INVALID_PARAMETER;
-    member = {{parts[0], ParseInt32(parts[1]), static_cast<uint8_t>(ParseInt32(parts[2]))},
-              static_cast<ColorRef>(ParseInt32(parts[3]))};
+    member = {{parts[0], ParseLowInt32(parts[1]), static_cast<uint8_t>(ParseLowInt32(parts[2]))},
+              static_cast<ColorRef>(ParseLowInt32(parts[3]))};
     return RESULT_OK;
 }
 

@@ -33,7 +33,7 @@ QString GetStateNumber(View view, Operand) {
 
 template <auto setter>
 void SetStateNumber(View view, Text text) {
-    (view.GetScriptState().*setter)(ParseInt32(text));
+    (view.GetScriptState().*setter)(ParseLowInt32(text));
 }
 
 QString FocusedComponentId(View view, Operand) {
@@ -47,7 +47,7 @@ void SetTcpHost(View view, Text text) {
 }
 
 void SetTcpPort(View view, Text text) {
-    view.GetSettings().communication.tcpPort = ParseInt32(text);
+    view.GetSettings().communication.tcpPort = ParseLowInt32(text);
     view.GetExchangeSession().ReopenChannel();
 }
 

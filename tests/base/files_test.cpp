@@ -4,11 +4,16 @@
 #include "base/paths.h"
 #include "platform/files.h"
 #include "platform/literals.h"
+#include "platform/terminal.h"
+#include "tests/support/heap_peak.h"
 #include "tests/support/host.h"
 #include "tests/support/terminal_folder.h"
 #include "tests/support/test_clock.h"
 
 #include <QDateTime>
+
+#include <filesystem>
+#include <fstream>
 
 #include <gmock/gmock.h>
 
@@ -75,6 +80,52 @@ TEST(LineReader, AReadErrorYieldsNoHalfLine) {
     EXPECT_EQ(reader.ReadLine(), std::nullopt);
     platform::SetFileFault({});
     EXPECT_EQ(reader.Error(), ERROR_IO_DEVICE);
+}
+
+TEST(LineReader, ALineOverTheBoundIsDroppedWholeAndTheNextOneRead) {
+    const TerminalFolder folder;
+    constexpr size_t kBound = CLineReader::kMaxLineLength;
+    const std::string longest(kBound, 'a');
+    const std::string content =
+        longest + "\r\n" + longest + "\n" + longest + "b\r\nnext\n" + longest + "c";
+    folder.Write(u"\\lines", content);
+
+    CLineReader reader;
+    ASSERT_EQ(reader.Open(u"\\lines"), RESULT_OK);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(reader.ReadLine(), longest);
+        EXPECT_FALSE(reader.LineWasTooLong());
+    }
+    EXPECT_EQ(reader.ReadLine(), "");
+    EXPECT_TRUE(reader.LineWasTooLong());
+    EXPECT_TRUE(reader.LineHadBreak());
+    EXPECT_EQ(reader.ReadLine(), "next");
+    EXPECT_FALSE(reader.LineWasTooLong());
+    EXPECT_EQ(reader.ReadLine(), "");
+    EXPECT_TRUE(reader.LineWasTooLong());
+    EXPECT_FALSE(reader.LineHadBreak());
+    EXPECT_EQ(reader.Position(), std::ssize(content));
+    EXPECT_EQ(reader.ReadLine(), std::nullopt);
+    EXPECT_EQ(reader.Error(), RESULT_OK);
+}
+
+TEST(LineReader, AFileWithoutLineBreaksTakesNoMoreThanTheBound) {
+    if (!HeapPeak::IsAvailable())
+        GTEST_SKIP() << "the heap is only counted under the sanitizers";
+    const TerminalFolder folder;
+    // 300 MB of zeros that the file system does not store.
+    folder.Write(u"\\binary", "head\n");
+    std::filesystem::resize_file(platform::ToHostPath(u"\\binary"), 300'000'000);
+    std::ofstream(platform::ToHostPath(u"\\binary"), std::ios::app) << "\ntail";
+
+    const HeapPeak heap;
+    CLineReader reader;
+    ASSERT_EQ(reader.Open(u"\\binary"), RESULT_OK);
+    EXPECT_EQ(reader.ReadLine(), "head");
+    EXPECT_EQ(reader.ReadLine(), "");
+    EXPECT_TRUE(reader.LineWasTooLong());
+    EXPECT_EQ(reader.ReadLine(), "tail");
+    EXPECT_LT(heap.BytesAboveStart(), 4 << 20);
 }
 
 class LogFile : public testing::Test {

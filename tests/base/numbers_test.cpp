@@ -1,5 +1,6 @@
 #include "base/format.h"
 #include "base/numbers.h"
+#include "base/settings/ini_value.h"
 #include "platform/literals.h"
 #include "tests/support/comma_locale.h"
 #include "tests/support/host.h"
@@ -12,17 +13,55 @@
 namespace ks::test {
 namespace {
 
-TEST(Numbers, IntegersAreReadUpToTheFirstOtherCharacterAndWrap) {
-    const std::pair<const char*, int64_t> cases[] = {
-        {" \t-12шт", -12}, {"+7.9", 7}, {"", 0},
-        {"- 1", 0},        {"0x10", 0}, {"-9223372036854775808", INT64_MIN},
+TEST(Numbers, IntegersAreReadUpToTheFirstOtherCharacterAndStopAtTheirLimits) {
+    struct Case {
+        const char* text;
+        int64_t value;
+        int32_t value32;
+        int32_t low32;
     };
-    for (const auto& [text, value] : cases) {
+    const Case cases[] = {
+        {" \t-12шт", -12, -12, -12},
+        {"+7.9", 7, 7, 7},
+        {"", 0, 0, 0},
+        {"- 1", 0, 0, 0},
+        {"0x10", 0, 0, 0},
+        {"2147483647", INT32_MAX, INT32_MAX, INT32_MAX},
+        {"2147483648", 2147483648, INT32_MAX, INT32_MIN},
+        {"-2147483649", -2147483649, INT32_MIN, INT32_MAX},
+        {"3000000000", 3000000000, INT32_MAX, -1294967296},
+        {"4294967298", 4294967298, INT32_MAX, 2},
+        {"99999999999", 99999999999, INT32_MAX, 1215752191},
+        {"9223372036854775807", INT64_MAX, INT32_MAX, -1},
+        {"9223372036854775808", INT64_MAX, INT32_MAX, -1},
+        {"99999999999999999999", INT64_MAX, INT32_MAX, -1},
+        {"-9223372036854775808", INT64_MIN, INT32_MIN, 0},
+        {"-9223372036854775809", INT64_MIN, INT32_MIN, 0},
+        {"-000000000000000000000000000042kg", -42, -42, -42},
+        {"184467440737095516160", INT64_MAX, INT32_MAX, -1},
+    };
+    for (const auto& [text, value, value32, low32] : cases) {
         EXPECT_EQ(ParseInt64(text), value) << text;
         EXPECT_EQ(ParseInt64(QString::fromUtf8(text)), value) << text;
+        EXPECT_EQ(ParseInt32(text), value32) << text;
+        EXPECT_EQ(ParseInt32(QString::fromUtf8(text)), value32) << text;
+        EXPECT_EQ(ParseLowInt32(QString::fromUtf8(text)), low32) << text;
     }
-    EXPECT_EQ(ParseInt32(u"4294967298"), 2);
-    EXPECT_EQ(ParseInt32(u"2147483648"), INT32_MIN);
+}
+
+TEST(Numbers, ASettingIsReadIn32BitsAndThenCutToItsWidth) {
+    const CIniFile ini = CIniFile::Parse("[S]\nbig = 4294967296\nhuge = 99999999999\n"
+                                         "low = -99999999999\nttl = 300\nminus = -1\n");
+    const auto read = [&](QStringView key, auto value) {
+        ReadValue(ini, u"S", key, value);
+        return value;
+    };
+    EXPECT_EQ(read(u"big", uint32_t{}), 2147483647U);
+    EXPECT_EQ(read(u"huge", int32_t{}), INT32_MAX);
+    EXPECT_EQ(read(u"low", int32_t{}), INT32_MIN);
+    EXPECT_EQ(read(u"ttl", uint8_t{}), 44);
+    EXPECT_EQ(read(u"minus", uint32_t{}), UINT32_MAX);
+    EXPECT_EQ(ini.GetInt(u"S", u"huge"), INT32_MAX);
 }
 
 TEST(Numbers, RealsAreDecimalOnly) {
@@ -122,6 +161,18 @@ TEST(Format, LongIs32BitsAndTiesGoAwayFromZero) {
     const int64_t big = 0x1'8000'0000;
     EXPECT_EQ(Format(u"%ld %lu %I64d %lld", big, big, big, INT64_MIN),
               u"-2147483648 2147483648 6442450944 -9223372036854775808"_s);
+    // Every size letter takes its width of the value, and only "ll", "I64" and "j" all of it.
+    const int64_t bits = 0x1'8000'8080;
+    const std::pair<const char16_t*, const char16_t*> sizes[] = {
+        {u"%hhd %hhu %hhx", u"-128 128 80"},         {u"%hd %hu", u"-32640 32896"},
+        {u"%I32d %I32u", u"-2147450752 2147516544"}, {u"%zd %zu", u"-2147450752 2147516544"},
+        {u"%td %tx", u"-2147450752 80008080"},       {u"%Ld", u"-2147450752"},
+        {u"%jd %ju", u"6442483840 6442483840"},      {u"%I64x %llX", u"180008080 180008080"},
+    };
+    for (const auto& [format, printed] : sizes)
+        EXPECT_EQ(FormatList(format, {bits, bits, bits}), QStringView(printed))
+            << QStringView(format).toString().toStdString();
+    EXPECT_EQ(Format(u"%Lf", 2.5), u"2.500000"_s);
     EXPECT_EQ(Format(u"%.0f %.1e %.1g", 2.5, 1.25, 2.5), u"3 1.3e+00 3"_s);
 }
 

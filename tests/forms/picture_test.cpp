@@ -440,6 +440,47 @@ TEST(Picture, AJpegFailsOnAFatalMarkerAfterItsPixelsButNotOnAHarmlessOne) {
     }
 }
 
+/// A progressive JPEG whose last scan comes again until it has `scans` of them in all. The same
+/// refinement again and again is what a file made to hold the decoder up looks like.
+std::string WithScans(const std::string& jpeg, int scans) {
+    const std::string_view start = "\xFF\xDA";
+    const size_t last = jpeg.rfind(start);
+    const std::string scan = jpeg.substr(last, jpeg.size() - 2 - last);
+    std::string file = jpeg.substr(0, jpeg.size() - 2);
+    int count = 0;
+    for (size_t at = file.find(start); at != file.npos; at = file.find(start, at + 1))
+        ++count;
+    for (; count < scans; ++count)
+        file += scan;
+    return file + "\xFF\xD9";
+}
+
+TEST(Picture, AJpegWithMoreScansThanAnyEncoderWritesIsRefused) {
+    const std::string progressive = Sample("-sampling-factor 1x1 -interlace plane jpeg:-");
+    CPicture picture;
+    ASSERT_TRUE(picture.Load(WithScans(progressive, 64)));
+    EXPECT_EQ(picture.GetSize(), QSize(21, 13));
+    EXPECT_FALSE(picture.Load(WithScans(progressive, 65)));
+    EXPECT_TRUE(picture.IsEmpty());
+
+    // Scans cost by the pixel: the largest pictures have fewer.
+    const std::string largest = Convert("-size 5000x5000 xc:white -type truecolor -interlace plane "
+                                        "-sampling-factor 1x1 jpeg:-");
+    ASSERT_TRUE(picture.Load(WithScans(largest, 16)));
+    EXPECT_EQ(picture.GetSize(), QSize(5000, 5000));
+    EXPECT_FALSE(picture.Load(WithScans(largest, 17)));
+}
+
+TEST(Picture, AJpegTakesItsPictureAndAFewRowsMore) {
+    const std::string huge = Convert("-size 5000x5000 xc:white -type truecolor jpeg:-");
+    const int64_t before = PeakResidentKb();
+    CPicture picture;
+    ASSERT_TRUE(picture.Load(huge));
+    EXPECT_EQ(picture.GetSize(), QSize(5000, 5000));
+    // The picture itself takes 4 bytes a pixel, some 98 MB.
+    EXPECT_LT(PeakResidentKb() - before, 110 * 1024);
+}
+
 class PictureForm : public FormTest {
 protected:
     /// A picture component that shows the file `path`.

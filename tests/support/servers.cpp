@@ -77,6 +77,16 @@ void HttpServer::Queue(std::string_view body, int status, std::string_view locat
                   FormatA("%d\n%s\n", status, location).append(body));
 }
 
+void HttpServer::QueueRepeating(std::string_view head, std::string_view filler, int repeats,
+                                std::string_view tail) {
+    WriteHostFile(Folder(FormatA("reply-%d", m_queued++)),
+                  FormatA("200 %d %d %d\n\n", repeats, std::ssize(head),
+                          std::ssize(head) + std::ssize(filler))
+                      .append(head)
+                      .append(filler)
+                      .append(tail));
+}
+
 std::vector<HttpServer::Request> HttpServer::Requests() const {
     std::vector<Request> requests;
     for (std::filesystem::path file;

@@ -72,6 +72,10 @@ public:
     /// `target` starts with "/".
     [[nodiscard]] QString Url(QStringView target = u"/") const;
     void Queue(std::string_view body, int status = 200, std::string_view location = {});
+    /// A reply of status 200 whose body is `head`, `filler` `repeats` times, then `tail`, made as
+    /// it is sent, so that a body of any length takes the memory of neither side.
+    void QueueRepeating(std::string_view head, std::string_view filler, int repeats,
+                        std::string_view tail);
     [[nodiscard]] std::vector<Request> Requests() const;
 
 private:

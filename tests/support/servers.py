@@ -91,12 +91,19 @@ def http(folder, tls=None):
             status, location, body = (
                 reply.read_bytes() if reply.exists() else b"404\n\n"
             ).split(b"\n", 2)
+            # "200 repeats start end": the bytes from start to end are sent that many times.
+            status, *repeat = status.split()
+            repeats, start, end = map(int, repeat) if repeat else (1, 0, len(body))
+            head, filler, tail = body[:start], body[start:end], body[end:]
             self.send_response(int(status))
             if location:
                 self.send_header("Location", location.decode())
-            self.send_header("Content-Length", str(len(body)))
+            self.send_header("Content-Length", str(len(head) + repeats * len(filler) + len(tail)))
             self.end_headers()
-            self.wfile.write(body)
+            self.wfile.write(head)
+            for _ in range(repeats):
+                self.wfile.write(filler)
+            self.wfile.write(tail)
 
         do_POST = do_GET
 

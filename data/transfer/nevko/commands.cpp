@@ -22,7 +22,6 @@ constexpr size_t kTextColumns[] = {1, 2, 3, 19, 20, 25, 31};
 constexpr int kQuantityDecimals = 6;
 
 // Keys of the translation catalogues, each in its own spelling.
-constexpr QStringView kWrongColumnCount = u"Некорректное количество полей";
 constexpr QStringView kWriteFailed = u"Ошибка при исполнении SQL-запроса";
 constexpr QStringView kFindFailed = u"Ошибка выполнения SQL-запроса";
 constexpr QStringView kDeleteFailed = u"Ошибка исполнения SQL-запроса";

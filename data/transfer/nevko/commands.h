@@ -46,10 +46,15 @@ public:
     /// to a terminal, such as "$$$ADDCARDS", and for unknown ones.
     [[nodiscard]] static const NevkoCommandInfo* FindCommand(std::string_view line);
 
+    /// Lists a data line that could not be read whole, as one of the wrong field count.
+    void RefuseLine() { Refuse(kWrongColumnCount); }
+
     /// An error has been listed after which nothing more may be written.
     [[nodiscard]] bool IsStopped() const { return m_stopped; }
 
 private:
+    static constexpr QStringView kWrongColumnCount = u"Некорректное количество полей";
+
     enum class Quantity { Add, Replace };
     using GoodsLine = std::array<std::string_view, GOODS_COLUMN_COUNT>;
     using BarcodeLine = std::array<std::string_view, BARCODE_COLUMN_COUNT>;

@@ -172,6 +172,13 @@ Result CNevkoLoader::ProcessLines(CLineReader& reader, CBulkWrite& write, const 
             break;
         if (index % kLinesBetweenTicks == 0)
             CKeepAwake::Tick();
+        if (reader.LineWasTooLong()) {
+            if (index >= kHeaderLines && command && command->onLine) {
+                m_errors.SetLine(index + 1);
+                run.commands.RefuseLine();
+            }
+            continue;
+        }
         const std::string_view line = TrimA(TrimRightA(*read, "\r\n"));
         if (index < kHeaderLines || line.empty())
             continue;

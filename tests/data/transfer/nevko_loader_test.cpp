@@ -1,8 +1,14 @@
 #include "data/transfer/nevko/loader.h"
 
+#include "base/line_reader.h"
 #include "base/log_file.h"
+#include "platform/terminal.h"
 #include "tests/data/transfer/transfer_fixture.h"
 #include "tests/support/comma_locale.h"
+#include "tests/support/heap_peak.h"
+
+#include <filesystem>
+#include <fstream>
 
 namespace ks::test {
 namespace {
@@ -240,6 +246,35 @@ TEST_F(NevkoLoader, BadLinesAreListedUpToALimitAndTheLoadGoesOn) {
     EXPECT_EQ(errors.first(), At(3, u"Некорректное количество полей"));
     EXPECT_EQ(errors.last(),
               u"Достигнут предел числа ошибок. Исправьте имеющиеся ошибки и повторите загрузку.");
+}
+
+TEST_F(NevkoLoader, ALineOverTheBoundIsListedAndTheLinesAroundItLoad) {
+    // Each long line would be a whole item but for its length: one at the bound is taken.
+    const auto padded = [](const std::string& item, size_t length) {
+        return std::string(length + 2 - item.size(), ' ') + item;
+    };
+    constexpr size_t kBound = CLineReader::kMaxLineLength;
+    Load(Item("1", "", "1") + padded(Item("2", "", "1"), kBound) + Item("3", "", "1") +
+         padded(Item("4", "", "1"), kBound + 1) + Item("5", "", "1"));
+    EXPECT_THAT(Rows(),
+                ElementsAre(u"1;Tea;1.0;1", u"2;Tea;1.0;2", u"3;Tea;1.0;3", u"5;Tea;1.0;4"));
+    EXPECT_THAT(errors, ElementsAre(At(6, u"Некорректное количество полей")));
+}
+
+TEST_F(NevkoLoader, AFileWithoutLineBreaksTakesNoMoreThanTheBound) {
+    if (!HeapPeak::IsAvailable())
+        GTEST_SKIP() << "the heap is only counted under the sanitizers";
+    // 300 MB of zeros that the file system does not store.
+    folder.Write(u"\\In\\a.txt", kHeader + Item("1", "", "1"));
+    const std::string host = platform::ToHostPath(u"\\In\\a.txt");
+    std::filesystem::resize_file(host, 300'000'000);
+    std::ofstream(host, std::ios::app) << "\r\n" << Item("2", "", "1");
+
+    const HeapPeak heap;
+    EXPECT_FALSE(Load().failed);
+    EXPECT_LT(heap.BytesAboveStart(), 32 << 20);
+    EXPECT_THAT(Rows(), ElementsAre(u"1;Tea;1.0;1", u"2;Tea;1.0;2"));
+    EXPECT_THAT(errors, ElementsAre(At(4, u"Некорректное количество полей")));
 }
 
 TEST_F(NevkoLoader, AFailedCommitEndsTheRunWithoutAMark) {

@@ -1,9 +1,11 @@
+#include "base/line_reader.h"
 #include "comm/net/form_encoding.h"
 #include "data/transfer/dict_exporter.h"
 #include "data/transfer/dict_importer.h"
 #include "data/transfer/ftp_jobs.h"
 #include "data/transfer/http_jobs.h"
 #include "tests/data/transfer/transfer_fixture.h"
+#include "tests/support/heap_peak.h"
 #include "tests/support/servers.h"
 
 #include <filesystem>
@@ -16,6 +18,8 @@ using testing::IsEmpty;
 using testing::MatchesRegex;
 
 using Importer = Transfer;
+
+const std::string kOk = "KSResult=OK";
 
 TEST_F(Importer, RowsComeOutTheSameWhereverThePiecesEnd) {
     const std::string stream =
@@ -32,6 +36,49 @@ TEST_F(Importer, RowsComeOutTheSameWhereverThePiecesEnd) {
     }
 }
 
+TEST_F(Importer, ARowOverTheLineBoundIsDroppedAndCountedWhereverThePiecesEnd) {
+    constexpr size_t kBound = CLineReader::kMaxLineLength;
+    const auto padded = [](std::string row, size_t length) {
+        return row + std::string(length - row.size(), 'x');
+    };
+    const std::string stream = "a;1;\n" + padded("b;2;", kBound + 1) + "\n" +
+                               padded("c;3;", kBound) + "\nd;4;\n" + padded("e;5;", kBound + 1);
+    for (const size_t pieceSize : {size_t{12288}, stream.size()}) {
+        ASSERT_EQ(db->Clear(kGoods), RESULT_OK);
+        CDictImporter importer(*db, kGoods, ";", {0, 1}, CDictImporter::Decoding::None);
+        for (size_t start = 0; start < stream.size(); start += pieceSize)
+            ASSERT_EQ(importer.Feed(std::string_view(stream).substr(start, pieceSize)), RESULT_OK);
+        EXPECT_EQ(importer.Finish(importer.FeedEnd()), RESULT_OK);
+        EXPECT_EQ(importer.GetRowCount(), 5);
+        EXPECT_THAT(Rows(), ElementsAre(u"a;1;0.00", u"c;3;0.00", u"d;4;0.00"));
+    }
+    // A block of the HTTP road, whose unfinished last row is dropped as always.
+    CDictImporter importer(*db, kGoods, ";", {0, 1}, CDictImporter::Decoding::Percent);
+    EXPECT_EQ(importer.FeedText(padded("f;6;", kBound + 1) + "\ng;7;\n" + padded("h;8;", kBound)),
+              RESULT_OK);
+    EXPECT_EQ(importer.FeedText("i;9;\n"), RESULT_OK);
+    EXPECT_EQ(importer.Finish(RESULT_OK), RESULT_OK);
+    EXPECT_EQ(importer.GetRowCount(), 3);
+    EXPECT_THAT(Rows(),
+                ElementsAre(u"a;1;0.00", u"c;3;0.00", u"d;4;0.00", u"g;7;0.00", u"i;9;0.00"));
+}
+
+TEST_F(Importer, AStreamWithoutLineBreaksTakesNoMoreThanTheBound) {
+    if (!HeapPeak::IsAvailable())
+        GTEST_SKIP() << "the heap is only counted under the sanitizers";
+    const std::string piece(12288, '\0');
+    const HeapPeak heap;
+    CDictImporter importer(*db, kGoods, ";", {0, 1}, CDictImporter::Decoding::None);
+    ASSERT_EQ(importer.Feed("a;1;\n"), RESULT_OK);
+    // 300 MB as an FTP download brings them, piece by piece.
+    for (int64_t fed = 0; fed < 300'000'000; fed += std::ssize(piece))
+        ASSERT_EQ(importer.Feed(piece), RESULT_OK);
+    ASSERT_EQ(importer.Feed("\nb;2;"), RESULT_OK);
+    EXPECT_EQ(importer.Finish(importer.FeedEnd()), RESULT_OK);
+    EXPECT_LT(heap.BytesAboveStart(), 32 << 20);
+    EXPECT_THAT(Rows(), ElementsAre(u"a;1;0.00", u"b;2;0.00"));
+}
+
 TEST_F(Importer, EveryThousandRowsAreStoredAndAFailedCommitIsTheResult) {
     CDictImporter importer(*db, kGoods, ";", {0, 1, 2}, CDictImporter::Decoding::None);
     ASSERT_EQ(importer.Feed(Lines(0, 2500)), RESULT_OK);
@@ -42,6 +89,36 @@ TEST_F(Importer, EveryThousandRowsAreStoredAndAFailedCommitIsTheResult) {
     SetStorageFault({});
     EXPECT_EQ(Rows().size(), 2000);
     ExpectDatabaseReleased();
+}
+
+TEST_F(Importer, AReplyDecodesTheSameWhereverItsPiecesEndAndInEitherOrder) {
+    const std::string rows = "KSD%61ta=a%253Bb;%31;%0D%0A%41%;2;%0Ac;";
+    const std::string count = "KSRec%43ount=2";
+    for (const std::string& reply :
+         {kOk + '&' + count + '&' + rows, rows + '&' + kOk + '&' + count}) {
+        for (size_t split = 0; split <= reply.size(); ++split) {
+            SCOPED_TRACE(reply.substr(0, split) + " | " + reply.substr(split));
+            ASSERT_EQ(db->Clear(kGoods), RESULT_OK);
+            CDictImporter importer(*db, kGoods, ";", {0, 1}, CDictImporter::Decoding::Percent);
+            CImportReply read(&importer);
+            // In two pieces, or byte by byte.
+            const std::string_view whole(reply);
+            std::vector<std::string_view> pieces = {whole.substr(0, split), whole.substr(split)};
+            if (split == reply.size()) {
+                pieces.clear();
+                for (size_t start = 0; start < reply.size(); ++start)
+                    pieces.push_back(whole.substr(start, 1));
+            }
+            for (const std::string_view piece : pieces)
+                ASSERT_TRUE(read.Take(HTTP_STATUS_OK, piece));
+            ASSERT_EQ(read.End(), RESULT_OK);
+            EXPECT_EQ(read.Answer(), "OK");
+            EXPECT_EQ(read.Count(), "2");
+            ASSERT_EQ(read.FeedHeldData(), RESULT_OK);
+            EXPECT_EQ(importer.Finish(RESULT_OK), RESULT_OK);
+            EXPECT_THAT(Rows(), ElementsAre(u"a;b;1;0.00", u"A%;2;0.00"));
+        }
+    }
 }
 
 using Exporter = Transfer;
@@ -177,8 +254,6 @@ private:
     std::string m_sessionId;
 };
 
-const std::string kOk = "KSResult=OK";
-
 TEST_F(HttpJobs, ExportAnnouncesTheRecordsAndSendsThemEncodedTwice) {
     const auto announcement = [](QStringView count) {
         return WideToAnsi(u"KSOpCode=OpExpDataInit&KSSessionID=*&KSDeviceID=T1&KSTblId=3"
@@ -231,6 +306,40 @@ TEST_F(HttpJobs, ImportAsksForBlocksUntilItHasAllRows) {
 
     EXPECT_EQ(Run<CHttpImportJob>({kOk + "&KSRecCount=0"}), RESULT_OK);
     EXPECT_EQ(requests.size(), 1U);
+}
+
+TEST_F(HttpJobs, AReplyOfAnyLengthIsReadAsItArrivesAndKeepsTheRowsAroundALongLine) {
+    if (!HeapPeak::IsAvailable())
+        GTEST_SKIP() << "the heap is only counted under the sanitizers";
+    // A line of 300 MB between two rows: a binary file served by mistake. Its escapes are cut
+    // wherever the pieces end. Other parameters, however long, are passed over.
+    std::string filler;
+    while (filler.size() < (1 << 20))
+        filler += "%25" + std::string(1000, 'x');
+    server.QueueRepeating(kOk + "&note=", filler, 60, "&KSRecCount=4");
+    server.QueueRepeating(kOk + "&KSRecCount=3&KSData=a%253Bb;1;%0D%0Along;", filler, 300,
+                          "%0D%0Ac;3;%0D%0A");
+    const HeapPeak heap;
+    // Rows may come before the verdict, and then wait for it.
+    EXPECT_EQ(Run<CHttpImportJob>({"KSData=d;4;%0A&KSResult=OK&KSRecCount=1"}), RESULT_OK);
+    EXPECT_LT(heap.BytesAboveStart(), 32 << 20);
+    EXPECT_THAT(Rows(), ElementsAre(u"a;b;1;0.00", u"c;3;0.00", u"d;4;0.00"));
+    EXPECT_EQ(requests.size(), 3U);
+
+    // Waiting rows are held only as far as any reply is.
+    ASSERT_EQ(db->Clear(kGoods), RESULT_OK);
+    server.Queue(kOk + "&KSRecCount=2");
+    server.Queue(kOk + "&KSRecCount=1&KSData=e;5;%0A");
+    server.QueueRepeating("KSData=", filler, 65, "&" + kOk + "&KSRecCount=1");
+    EXPECT_EQ(Run<CHttpImportJob>({}), ERROR_NOT_ENOUGH_MEMORY);
+    EXPECT_THAT(Rows(), ElementsAre(u"e;5;0.00"));
+
+    // A failure of the import is the result, not the transfer that it broke off.
+    ASSERT_EQ(db->Clear(kGoods), RESULT_OK);
+    server.Queue(kOk + "&KSRecCount=2000");
+    server.QueueRepeating(kOk + "&KSRecCount=2000&KSData=" + Lines(0, 2000), filler, 100, "");
+    FailCommits();
+    EXPECT_EQ(Run<CHttpImportJob>({}), RESULT_FATAL_DATABASE_ERROR);
 }
 
 TEST_F(HttpJobs, ABadReplyIsNamedAndTheRowsBeforeItStay) {

@@ -1,8 +1,14 @@
 #include "data/transfer/text_file.h"
 
+#include "base/line_reader.h"
 #include "data/transfer/column_map.h"
 #include "data/transfer/import_errors.h"
+#include "platform/terminal.h"
 #include "tests/data/transfer/transfer_fixture.h"
+#include "tests/support/heap_peak.h"
+
+#include <filesystem>
+#include <fstream>
 
 namespace ks::test {
 namespace {
@@ -151,6 +157,39 @@ TEST_F(TextFile, ImportReadsWholeLinesOfEitherEndAndKeepsTheCurrentRecord) {
               RESULT_OK);
     EXPECT_THAT(Rows(), ElementsAre(u"a;1;1.00", u"b;7;2.00", u"c;5;3.00"));
     EXPECT_EQ(Current(), "a");
+}
+
+TEST_F(TextFile, ALineOverTheBoundIsDroppedAndTheLinesAroundItLoad) {
+    const auto padded = [](std::string line, size_t length) {
+        return line + std::string(length - line.size(), 'x');
+    };
+    constexpr size_t kBound = CLineReader::kMaxLineLength;
+    EXPECT_EQ(Import("1;1;0.50;\r\n" + padded("2;2;0.50;", kBound + 1) + "\n" +
+                     padded("3;3;0.50;", kBound) + "\r\n" + padded("4;4;0.50;", kBound + 1)),
+              RESULT_OK);
+    EXPECT_THAT(Rows(), ElementsAre(u"1;1;0.50", u"3;3;0.50"));
+    EXPECT_THAT(errors, IsEmpty());
+}
+
+TEST_F(TextFile, AFileWithoutLineBreaksTakesNoMoreThanTheBound) {
+    if (!HeapPeak::IsAvailable())
+        GTEST_SKIP() << "the heap is only counted under the sanitizers";
+    // 300 MB of zeros that the file system does not store.
+    folder.Write(file.path, "1;1;0.50;\n");
+    folder.Write(file.flagPath, "");
+    const std::string host = platform::ToHostPath(file.path);
+    std::filesystem::resize_file(host, 300'000'000);
+    std::ofstream(host, std::ios::app) << "\n3;3;0.50;\n";
+
+    const HeapPeak heap;
+    EXPECT_EQ(ImportAsItIs(), RESULT_OK);
+    EXPECT_LT(heap.BytesAboveStart(), 32 << 20);
+    EXPECT_THAT(Rows(), ElementsAre(u"1;1;0.50", u"3;3;0.50"));
+}
+
+TEST_F(TextFile, NumbersStopAtTheLimitsOfTheirField) {
+    EXPECT_EQ(Import("a;99999999999;1;\nb;-3000000000;1;\n"), RESULT_OK);
+    EXPECT_THAT(Rows(), ElementsAre(u"a;2147483647;1.00", u"b;-2147483648;1.00"));
 }
 
 TEST_F(TextFile, ImportTakesTheRangeOfLinesAndEachFieldFromItsColumn) {
