@@ -33,7 +33,7 @@ QString CCheckBoxWnd::GetCheckText() const {
 }
 
 void CCheckBoxWnd::SetCheckText(QStringView text) {
-    setChecked(ParseInt32(text) != 0);
+    setChecked(ParseLowInt32(text) != 0);
 }
 
 void CCheckBoxWnd::paintEvent(QPaintEvent*) {

@@ -202,7 +202,7 @@ TEST_F(Check, TogglesForTheUserAndSilentlyForTheProgram) {
     Open();
     auto& box = Control<CCheckBoxWnd>(0);
     const std::pair<QStringView, QStringView> cases[] = {
-        {u"12", u"1"}, {u"", u"0"}, {u" -1x", u"1"}, {u"да", u"0"}};
+        {u"12", u"1"}, {u"", u"0"}, {u" -1x", u"1"}, {u"да", u"0"}, {u"4294967296", u"0"}};
     for (const auto& [written, read] : cases) {
         box.SetCheckText(written);
         EXPECT_EQ(box.GetCheckText(), read);
