@@ -163,7 +163,10 @@ void CMimeParser::TakeHeaderLine(std::string_view line) {
 
 void CMimeParser::BeginMessageBody() {
     const QString boundary = m_headers.FindParameter(kContentType, u"boundary");
-    if (!IsSupported(m_headers))
+    // A multipart without a boundary cannot be cut into its parts: read as text, its files would
+    // be lost.
+    if (!IsSupported(m_headers) ||
+        (boundary.isEmpty() && MediaType(m_headers).startsWith(u"multipart/", Qt::CaseInsensitive)))
         m_state = State::Unsupported;
     else if (boundary.isEmpty())
         m_state = State::Body;

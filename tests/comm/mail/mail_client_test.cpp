@@ -420,6 +420,11 @@ TEST_F(Receiving, AMessageThatCannotBeReadWholeStaysOnTheServer) {
         EXPECT_FALSE(Receive(Format(u"shape %d", i))) << shapes[i];
         EXPECT_EQ(errorText, u"Ошибка разбора письма. Формат не поддерживается."_s) << shapes[i];
     }
+    // No boundary at all: its parts would be read as its text, and its file lost.
+    server.Add("Subject: no boundary\nContent-Type: multipart/mixed\n\n--o\n"
+               "Content-Disposition: attachment; filename=a.txt\n\ndata\n--o--\n");
+    EXPECT_FALSE(Receive(u"no boundary"_s));
+    EXPECT_EQ(errorText, u"Ошибка разбора письма. Формат не поддерживается."_s);
     EXPECT_THAT(server.Commands(), Each(Not(StartsWith("DELE"))));
     EXPECT_THAT(ListFolderFiles(u"\\In\\*"), ElementsAre("old"));
 }
