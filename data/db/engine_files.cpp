@@ -258,7 +258,8 @@ private:
                 return true;
             // A card that comes back is another file at the same path, holding what ours held,
             // and its journal comes back with it.
-            if (!recoveryOn || recoveries == kMaxRecoveries || (m_journal && !m_journal->IsOpen())) {
+            if (!recoveryOn || recoveries == kMaxRecoveries ||
+                (m_journal && !m_journal->IsOpen())) {
                 Lose();
                 break;
             }
