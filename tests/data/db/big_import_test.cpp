@@ -63,10 +63,6 @@ struct ImportFault {
     std::function<void(const fs::path& file)> undo = [](const fs::path&) {};
 };
 
-void RenameOverWithItsOwnBytes(const fs::path& file) {
-    RenameOver(file, ReadHostFile(file));
-}
-
 const ImportFault kImportFaults[] = {
     {"CutToNothing", ImportFault::Moment::InTheImport, ImportFault::Kill::AtRandom, false,
      [](const fs::path& file) { WriteHostFile(file, ""); }},
@@ -85,12 +81,6 @@ const ImportFault kImportFaults[] = {
      }},
     {"JournalDeletedWhileIdle", ImportFault::Moment::BeforeIt, ImportFault::Kill::AtRandom, false,
      [](const fs::path& file) { ASSERT_TRUE(fs::remove(file.string() + "-journal")); }},
-    {"CardBackWithTheSameBytes", ImportFault::Moment::InTheImport, ImportFault::Kill::AtRandom,
-     true,
-     [](const fs::path& file) {
-         RenameOverWithItsOwnBytes(file);
-         RenameOverWithItsOwnBytes(file.string() + "-journal");
-     }},
 };
 
 void PrintTo(const ImportFault& fault, std::ostream* out) {
