@@ -131,7 +131,8 @@ public:
     }
 
     int Write(const void* buffer, int size, sqlite3_int64 offset) {
-        if (!MayChange() || (IsHotJournalMark(buffer, size) && !m_database->IsStillAtItsPath()))
+        const bool marks = IsHotJournalMark(buffer, size);
+        if (!MayChange(marks, marks))
             return SQLITE_IOERR_WRITE;
         std::string firstPage;
         if (CoversHeader(size, offset)) {
@@ -154,7 +155,7 @@ public:
     }
 
     int Truncate(sqlite3_int64 size) {
-        if (!MayChange())
+        if (!MayChange(!IsDatabase(), false))
             return SQLITE_IOERR_TRUNCATE;
         const int result = Run(StorageOperation::Truncate, SQLITE_IOERR_TRUNCATE,
                                &sqlite3_io_methods::xTruncate, size);
@@ -168,7 +169,7 @@ public:
     }
 
     int Sync(int flags) {
-        if (!MayChange())
+        if (!MayChange(true, false))
             return SQLITE_IOERR_FSYNC;
         return Run(StorageOperation::Sync, SQLITE_IOERR_FSYNC, &sqlite3_io_methods::xSync, flags);
     }
@@ -209,24 +210,30 @@ private:
         return files;
     }
 
-    /// Before each change to the database, it and its journal are checked in full: a page that
-    /// lands in a file that is no longer the one at its path, or in one that another program
-    /// wrote over, is a counted record lost, and one write let through there would pass all the
-    /// later ones. A journal must be the one at its own path, or the start after a crash would
-    /// not find what it holds; the database is checked before the journal's mark. Once the
-    /// database is lost its journal may still be kept in order while it stays at its path, where
-    /// it was made cold and never gets its mark again; one that moved away with its database is
-    /// what rolls that file back, and is not touched. Temporary files have no path to check.
-    [[nodiscard]] bool MayChange() {
+    /// Before each change to the database it is checked in full: a page that lands in a file
+    /// that is no longer the one at its path, or in one that another program wrote over, is a
+    /// counted record lost, and one write let through there would pass all the later ones.
+    /// `settles` is for the changes that make earlier ones count: a sync, the journal's mark, the
+    /// journal's truncation. Before those the journal must be the one at its own path too, or the
+    /// start after a crash would not find what it holds. The engine writes no page that needs the
+    /// journal before it has synced it, so off the card road the journal's other writes are not
+    /// checked one by one: a stat of the path costs as much as the write.
+    /// Once the database is lost, its journal may still be kept in order while it stays at its
+    /// path, where it was made cold and never `marks` hot again; one that moved away with its
+    /// database is what rolls that file back, and is not touched. Temporary files have no path
+    /// to check.
+    [[nodiscard]] bool MayChange(bool settles, bool marks) {
         if (m_lost)
             return false;
         if (IsDatabase())
-            return IsStillAtItsPath();
+            return IsStillAtItsPath(settles);
         if (!m_database)
             return true;
         if (m_database->m_lost)
-            return IsAtItsPath();
-        return IsAtItsPath() || m_database->IsStillAtItsPath();
+            return !marks && IsAtItsPath();
+        // On the card road a journal that came back as another file is reopened before it is
+        // written, so that none of its records goes to the card that went away.
+        return (!settles && !recoveryOn) || m_database->IsStillAtItsPath(true);
     }
 
     [[nodiscard]] bool IsAtItsPath() {
@@ -249,12 +256,11 @@ private:
     /// that it has been deleted, replaced or overwritten under the program: from then on nothing
     /// more is written to it. A failure to look is no such proof and fails only the write that
     /// looked.
-    /// Its journal, while open, must be the one at its own path too: pages written to a journal
-    /// that was deleted or moved would be no use to the start after a crash.
-    [[nodiscard]] bool IsStillAtItsPath() {
+    /// With `andItsJournal`, its journal, while open, must be the one at its own path too.
+    [[nodiscard]] bool IsStillAtItsPath(bool andItsJournal) {
         for (int recoveries = 0; IsOpen() && !m_lost && Holds(m_head) && Holds(m_lastWrite);
              ++recoveries) {
-            if (IsAtItsPath() && (!m_journal || m_journal->IsAtItsPath()))
+            if (IsAtItsPath() && (!andItsJournal || !m_journal || m_journal->IsAtItsPath()))
                 return true;
             // A card that comes back is another file at the same path, holding what ours held,
             // and its journal comes back with it.

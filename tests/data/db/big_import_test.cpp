@@ -28,11 +28,11 @@ namespace fs = std::filesystem;
 constexpr int kBatches = 60;
 /// Rows of its own, and a change to a tenth of the rows that were there before, so that it writes
 /// early both pages of its own and pages that the journal must put back.
-std::string Batch(int batch) {
-    return "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 20) "
-           "INSERT INTO t SELECT 0, randomblob(900) FROM n; "
-           "UPDATE t SET k = k + 1 WHERE rowid <= 300 AND rowid % 10 = " +
-           std::to_string(batch % 10);
+std::array<std::string, 2> Batch(int batch) {
+    return {"WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 20) "
+            "INSERT INTO t SELECT 0, randomblob(900) FROM n",
+            "UPDATE t SET k = k + 1 WHERE rowid <= 300 AND rowid % 10 = " +
+                std::to_string(batch % 10)};
 }
 constexpr std::string_view kBefore = "ok\n300|0\n";
 constexpr std::string_view kAfter = "ok\n1500|1800\n";
@@ -63,6 +63,10 @@ struct ImportFault {
     std::function<void(const fs::path& file)> undo = [](const fs::path&) {};
 };
 
+void RenameOverWithItsOwnBytes(const fs::path& file) {
+    RenameOver(file, ReadHostFile(file));
+}
+
 const ImportFault kImportFaults[] = {
     {"CutToNothing", ImportFault::Moment::InTheImport, ImportFault::Kill::AtRandom, false,
      [](const fs::path& file) { WriteHostFile(file, ""); }},
@@ -81,6 +85,12 @@ const ImportFault kImportFaults[] = {
      }},
     {"JournalDeletedWhileIdle", ImportFault::Moment::BeforeIt, ImportFault::Kill::AtRandom, false,
      [](const fs::path& file) { ASSERT_TRUE(fs::remove(file.string() + "-journal")); }},
+    {"CardBackWithTheSameBytes", ImportFault::Moment::InTheImport, ImportFault::Kill::AtRandom,
+     true,
+     [](const fs::path& file) {
+         RenameOverWithItsOwnBytes(file);
+         RenameOverWithItsOwnBytes(file.string() + "-journal");
+     }},
 };
 
 void PrintTo(const ImportFault& fault, std::ostream* out) {
@@ -121,7 +131,8 @@ protected:
         });
         bool stored = ready && engine.Begin() == SQLITE_OK;
         for (int batch = 0; stored && batch < kBatches; ++batch) {
-            stored = engine.Execute(Batch(batch)) == SQLITE_OK;
+            for (const std::string& statement : Batch(batch))
+                stored = stored && engine.Execute(statement) == SQLITE_OK;
             if (stored)
                 Tell(kBatchDone);
         }
