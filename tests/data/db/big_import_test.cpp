@@ -50,6 +50,9 @@ struct ImportFault {
     enum class Moment {
         InTheImport, ///< While the importer is stopped inside a storage operation of the import.
         BeforeIt,    ///< While it waits between its first transaction and the import.
+        /// While it is stopped in a write that was let through, before the write reaches the
+        /// file: the one write that can still land after the fault, and only that one.
+        InAWrite,
     };
     enum class Kill {
         AtRandom,        ///< After a random number of later batches, or at the end.
@@ -69,6 +72,8 @@ void RenameOverWithItsOwnBytes(const fs::path& file) {
 
 const ImportFault kImportFaults[] = {
     {"CutToNothing", ImportFault::Moment::InTheImport, ImportFault::Kill::AtRandom, false,
+     [](const fs::path& file) { WriteHostFile(file, ""); }},
+    {"CutToNothingInAWrite", ImportFault::Moment::InAWrite, ImportFault::Kill::AtRandom, false,
      [](const fs::path& file) { WriteHostFile(file, ""); }},
     {"FolderRenamedAwayAndBack", ImportFault::Moment::InTheImport,
      ImportFault::Kill::OnceItIsRefused, false,
@@ -97,6 +102,17 @@ void PrintTo(const ImportFault& fault, std::ostream* out) {
     *out << fault.name;
 }
 
+/// The pages of a file that are not all zeros.
+int PagesIn(const std::string& bytes) {
+    constexpr size_t kPage = 1024;
+    int pages = 0;
+    for (size_t start = 0; start < bytes.size(); start += kPage) {
+        const std::string_view page = std::string_view(bytes).substr(start, kPage);
+        pages += page.find_first_not_of('\0') != std::string_view::npos ? 1 : 0;
+    }
+    return pages;
+}
+
 class BigImport : public Database, public testing::WithParamInterface<ImportFault> {
 protected:
     ~BigImport() override {
@@ -123,7 +139,10 @@ protected:
             Await();
         }
         SetStorageFault([this, pauseAt, seen = 0](StorageOperation operation) mutable {
-            if (operation == StorageOperation::Read && ++seen == pauseAt) {
+            const StorageOperation stopIn = GetParam().moment == ImportFault::Moment::InAWrite
+                                                ? StorageOperation::Write
+                                                : StorageOperation::Read;
+            if (operation == stopIn && ++seen == pauseAt) {
                 Tell(kPaused);
                 Await();
             }
@@ -224,7 +243,11 @@ TEST_P(BigImport, KilledAtARandomPointLeavesEveryFileWholeAndNoRowItDidNotCommit
         if (linked) {
             EXPECT_TRUE(ReadHostFile(file.parent_path().parent_path() / "linked") == *linked);
         }
-        if (fs::exists(file) && fs::file_size(file) > 0) {
+        if (fault.moment == ImportFault::Moment::InAWrite) {
+            // The write that was on its way is a page in a file that is no database now; none
+            // follows it.
+            EXPECT_LE(PagesIn(fs::exists(file) ? ReadHostFile(file) : ""), 1);
+        } else if (fs::exists(file) && fs::file_size(file) > 0) {
             EXPECT_EQ(Sql("PRAGMA integrity_check; SELECT count(*), sum(k) FROM t"),
                       end == kCommitted ? kAfter : kBefore);
         } else {
