@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <map>
 #include <mutex>
 
 namespace ks::platform {
@@ -27,6 +28,41 @@ SystemError InjectedFault(FileOperation operation, const std::string& hostPath) 
     const FileFault fault = fileFault;
     lock.unlock();
     return fault ? fault(operation, hostPath) : ERROR_SUCCESS;
+}
+
+struct HeldFile {
+    dev_t device;
+    ino_t inode;
+    std::string path;
+};
+
+std::mutex holdMutex;
+std::map<uint64_t, HeldFile> heldFiles;
+uint64_t lastHold = 0;
+
+bool IsFile(const struct stat& status, const HeldFile& held) {
+    return status.st_dev == held.device && status.st_ino == held.inode;
+}
+
+/// Whether the file or folder is a held file, or a folder that a held file is still in.
+bool IsHeldFile(const struct stat& status) {
+    const std::scoped_lock lock(holdMutex);
+    for (const auto& [key, held] : heldFiles) {
+        if (IsFile(status, held))
+            return true;
+        struct stat atPath {};
+        if (!S_ISDIR(status.st_mode) || stat(held.path.c_str(), &atPath) != 0 ||
+            !IsFile(atPath, {held.device, held.inode, {}}))
+            continue;
+        for (std::string folder = HostFolderOf(held.path); folder.size() > 1;
+             folder = HostFolderOf(folder.substr(0, folder.size() - 1))) {
+            struct stat above {};
+            if (stat(folder.c_str(), &above) == 0 && above.st_dev == status.st_dev &&
+                above.st_ino == status.st_ino)
+                return true;
+        }
+    }
+    return false;
 }
 
 /// A terminal path and what the host has there.
@@ -53,9 +89,13 @@ public:
         return m_host.empty() ? ERROR_PATH_NOT_FOUND : ERROR_SUCCESS;
     }
 
+    [[nodiscard]] bool IsHeld() const { return m_exists && IsHeldFile(m_status); }
+
     /// Why no file here may be written, replaced or removed, if so.
     [[nodiscard]] SystemError CheckWritable() const {
-        return IsFolder() || IsReadOnly() ? ERROR_ACCESS_DENIED : Check();
+        if (IsFolder() || IsReadOnly())
+            return ERROR_ACCESS_DENIED;
+        return IsHeld() ? ERROR_SHARING_VIOLATION : Check();
     }
 
     /// The error of a host call on this place that has just failed.
@@ -145,6 +185,31 @@ SystemError Rename(const std::string& from, const std::string& to) {
 }
 
 } // namespace
+
+CFileHold::CFileHold(dev_t device, ino_t inode, std::string path) {
+    const std::scoped_lock lock(holdMutex);
+    m_key = ++lastHold;
+    heldFiles.emplace(m_key, HeldFile{device, inode, std::move(path)});
+}
+
+CFileHold& CFileHold::operator=(CFileHold&& other) noexcept {
+    if (this != &other) {
+        Release();
+        m_key = std::exchange(other.m_key, 0);
+    }
+    return *this;
+}
+
+void CFileHold::Release() {
+    if (m_key == 0)
+        return;
+    const std::scoped_lock lock(holdMutex);
+    heldFiles.erase(std::exchange(m_key, 0));
+}
+
+bool IsHeldOpen(QStringView path) {
+    return CPlace(path).IsHeld();
+}
 
 SystemError CFile::Open(QStringView path, OpenMode mode) {
     m_descriptor.Close();
@@ -364,6 +429,8 @@ SystemError MoveFile(QStringView from, QStringView to, IfExists ifExists) {
     const CPlace target(to);
     if (const SystemError error = source.Outcome(access(source.Host().c_str(), F_OK)))
         return error;
+    if (source.IsHeld())
+        return ERROR_SHARING_VIOLATION;
     if (source.IsSameAs(target)) {
         const QStringView name = to.sliced(NameStart(to));
         const QString oldName = GetFileInfo(to).value_or(FileInfo()).name;

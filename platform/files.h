@@ -5,7 +5,9 @@
 
 #include <QString>
 #include <QStringView>
+#include <sys/types.h>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <span>
@@ -15,7 +17,32 @@
 
 /// Files and folders by their terminal paths. A file is read-only when its owner-write bit is
 /// clear, whoever runs the program. A missing file gives 2, a missing folder 3, a missing share 53.
+/// A file that the program holds open (CFileHold) is never deleted, replaced, cut, written or
+/// moved through this header, nor is a folder above it moved: that gives 32, as the terminal's
+/// system answers for a file in use. The file is known by what it is, not by how it is spelt.
 namespace ks::platform {
+
+/// Marks one file, by its device and inode, as held open by the program while the hold lives.
+/// An empty hold marks nothing. Holds may be made and dropped on any thread.
+class CFileHold {
+public:
+    CFileHold() = default;
+    /// `path` is the host path by which the holder opened the file; a folder above it is held too.
+    CFileHold(dev_t device, ino_t inode, std::string path);
+    CFileHold(CFileHold&& other) noexcept { *this = std::move(other); }
+    CFileHold& operator=(CFileHold&& other) noexcept;
+    CFileHold(const CFileHold&) = delete;
+    CFileHold& operator=(const CFileHold&) = delete;
+    ~CFileHold() { Release(); }
+
+    void Release();
+
+private:
+    uint64_t m_key = 0;
+};
+
+/// Whether something at the path is a held file or a folder above one.
+[[nodiscard]] bool IsHeldOpen(QStringView path);
 
 enum class OpenMode {
     Read,   ///< An existing file.

@@ -19,6 +19,9 @@ bool CReceivedFileWriter::IsAllowedName(const QString& name) {
 
 bool CReceivedFileWriter::Begin(QStringView name) {
     Discard();
+    // Refused before any of it comes: the file in use would refuse it at the end.
+    if (platform::IsHeldOpen(GetProgramFilePath(name)))
+        return false;
     if (m_file.Open(TemporaryPath(), platform::OpenMode::Create) != ERROR_SUCCESS)
         return false;
     m_target = GetProgramFilePath(name);

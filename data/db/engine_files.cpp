@@ -1,9 +1,11 @@
 #include "data/db/engine_files.h"
 
 #include "platform/clock.h"
+#include "platform/files.h"
 
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -58,7 +60,8 @@ struct FileIdentity {
     bool operator==(const FileIdentity&) const = default;
 };
 
-/// Through the host layer's own call, which tests may replace as they replace its others.
+/// Through the host layer's own call, which tests may replace as they replace its others. A file
+/// with no link left is no file at the path.
 std::optional<FileIdentity> IdentityAt(const char* path) {
     using Stat = int (*)(const char*, struct stat*);
     const auto stat = reinterpret_cast<Stat>(HostLayer().xGetSystemCall(&HostLayer(), "stat"));
@@ -89,6 +92,7 @@ public:
     CEngineFile& operator=(const CEngineFile&) = delete;
     ~CEngineFile() {
         Close();
+        std::erase(lostDatabases(), this);
         if (m_database && m_database->m_journal == this)
             m_database->m_journal = nullptr;
     }
@@ -97,11 +101,22 @@ public:
         if (InjectedError(StorageOperation::Open) != 0 ||
             HostLayer().xOpen(&HostLayer(), m_name, Host(), flags, openedFlags) != SQLITE_OK)
             return false;
-        if (IsDatabase())
+        if (IsDatabase() || m_database) {
             m_identity = IdentityAt(m_name);
+            // The program's own file commands must not take it from under the engine.
+            m_hold = m_identity ? platform::CFileHold(m_identity->device, m_identity->inode, m_name)
+                                : platform::CFileHold();
+        }
         if (m_database)
             m_database->m_journal = this;
         return true;
+    }
+
+    /// Of a journal whose database was lost: the engine must not delete it by its name.
+    [[nodiscard]] static bool IsLostJournal(std::string_view name) {
+        return std::ranges::any_of(lostDatabases(), [&](const CEngineFile* database) {
+            return name == std::string(database->m_name) + "-journal";
+        });
     }
 
     int Read(void* buffer, int size, sqlite3_int64 offset) {
@@ -116,8 +131,8 @@ public:
     }
 
     int Write(const void* buffer, int size, sqlite3_int64 offset) {
-        if (m_lost || (IsHotJournalMark(buffer, size) && !m_database->IsStillAtItsPath()) ||
-            (IsDatabase() && !HoldsItsLastWrite()))
+        const bool marks = IsHotJournalMark(buffer, size);
+        if (!MayChange(marks, marks))
             return SQLITE_IOERR_WRITE;
         std::string firstPage;
         if (CoversHeader(size, offset)) {
@@ -140,7 +155,7 @@ public:
     }
 
     int Truncate(sqlite3_int64 size) {
-        if (m_lost)
+        if (!MayChange(!IsDatabase(), false))
             return SQLITE_IOERR_TRUNCATE;
         const int result = Run(StorageOperation::Truncate, SQLITE_IOERR_TRUNCATE,
                                &sqlite3_io_methods::xTruncate, size);
@@ -154,9 +169,7 @@ public:
     }
 
     int Sync(int flags) {
-        // The commit's last step before its journal is let go; the pages that a full cache wrote
-        // before it went to a file that was checked only by their content.
-        if (m_lost || (IsDatabase() && !IsStillAtItsPath()))
+        if (!MayChange(true, false))
             return SQLITE_IOERR_FSYNC;
         return Run(StorageOperation::Sync, SQLITE_IOERR_FSYNC, &sqlite3_io_methods::xSync, flags);
     }
@@ -188,6 +201,43 @@ private:
         if (IsOpen())
             Host()->pMethods->xClose(Host());
         Host()->pMethods = nullptr;
+        m_hold.Release();
+    }
+
+    /// The databases lost while they are still open.
+    static std::vector<const CEngineFile*>& lostDatabases() {
+        static std::vector<const CEngineFile*> files;
+        return files;
+    }
+
+    /// Before each change to the database it is checked in full: a page that lands in a file
+    /// that is no longer the one at its path, or in one that another program wrote over, is a
+    /// counted record lost, and one write let through there would pass all the later ones.
+    /// `settles` is for the changes that make earlier ones count: a sync, the journal's mark, the
+    /// journal's truncation. Before those the journal must be the one at its own path too, or the
+    /// start after a crash would not find what it holds. The engine writes no page that needs the
+    /// journal before it has synced it, so off the card road the journal's other writes are not
+    /// checked one by one: a stat of the path costs as much as the write.
+    /// Once the database is lost, its journal may still be kept in order while it stays at its
+    /// path, where it was made cold and never `marks` hot again; one that moved away with its
+    /// database is what rolls that file back, and is not touched. Temporary files have no path
+    /// to check.
+    [[nodiscard]] bool MayChange(bool settles, bool marks) {
+        if (m_lost)
+            return false;
+        if (IsDatabase())
+            return IsStillAtItsPath(settles);
+        if (!m_database)
+            return true;
+        if (m_database->m_lost)
+            return !marks && IsAtItsPath();
+        // On the card road a journal that came back as another file is reopened before it is
+        // written, so that none of its records goes to the card that went away.
+        return (!settles && !recoveryOn) || m_database->IsStillAtItsPath(true);
+    }
+
+    [[nodiscard]] bool IsAtItsPath() {
+        return IsOpen() && m_identity && IdentityAt(m_name) == m_identity;
     }
 
     [[nodiscard]] bool CoversHeader(int size, sqlite3_int64 offset) const {
@@ -206,26 +256,34 @@ private:
     /// that it has been deleted, replaced or overwritten under the program: from then on nothing
     /// more is written to it. A failure to look is no such proof and fails only the write that
     /// looked.
-    [[nodiscard]] bool IsStillAtItsPath() {
+    /// With `andItsJournal`, its journal, while open, must be the one at its own path too.
+    [[nodiscard]] bool IsStillAtItsPath(bool andItsJournal) {
         for (int recoveries = 0; IsOpen() && !m_lost && Holds(m_head) && Holds(m_lastWrite);
              ++recoveries) {
-            if (m_identity && IdentityAt(m_name) == m_identity)
+            if (IsAtItsPath() && (!andItsJournal || !m_journal || m_journal->IsAtItsPath()))
                 return true;
-            // A card that comes back is another file at the same path, holding what ours held.
-            if (!recoveryOn || recoveries == kMaxRecoveries) {
+            // A card that comes back is another file at the same path, holding what ours held,
+            // and its journal comes back with it.
+            if (!recoveryOn || recoveries == kMaxRecoveries ||
+                (m_journal && !m_journal->IsOpen())) {
                 Lose();
                 break;
             }
             Reopen();
+            if (m_journal && IsOpen())
+                m_journal->Reopen();
         }
         return false;
     }
 
-    /// Nothing more is written to the file, and its journal is made cold: the engine cannot roll
-    /// it back now, and no start may roll it back into whatever file is found at the path then.
+    /// Nothing more is written to the file or its journal. A journal still at its path is made
+    /// cold: the engine cannot roll it back now, and no start may roll it back into whatever file
+    /// is found at the database's path then. One that has moved with its database is left as it
+    /// is, so that the moved file can still be rolled back where it lies.
     void Lose() {
         m_lost = true;
-        if (m_journal)
+        lostDatabases().push_back(this);
+        if (m_journal && m_journal->IsAtItsPath())
             m_journal->ForgetChanges();
     }
 
@@ -238,11 +296,6 @@ private:
         (void)Run(StorageOperation::Sync, SQLITE_IOERR_FSYNC, &sqlite3_io_methods::xSync,
                   SQLITE_SYNC_NORMAL);
     }
-
-    /// Between the checks of a commit, a page that a full cache writes early must not land in
-    /// what another program wrote over the file: it is cheaper to look at the one page written
-    /// last than at the whole identity each time.
-    [[nodiscard]] bool HoldsItsLastWrite() { return Holds(m_lastWrite); }
 
     /// Only the header would not do: in exclusive mode the engine counts no changes in it.
     [[nodiscard]] bool Holds(const KnownBytes& known) {
@@ -283,8 +336,10 @@ private:
     CEngineFile* const m_database;
     /// Of the database: its journal while that is open.
     CEngineFile* m_journal = nullptr;
-    // Of the database: which file it was when last opened, and what it was last seen to hold.
+    /// Of the database and its journal: which file it was when last opened.
     std::optional<FileIdentity> m_identity;
+    platform::CFileHold m_hold;
+    // Of the database: what it was last seen to hold.
     KnownBytes m_head;
     KnownBytes m_lastWrite;
     bool m_lost = false;
@@ -338,19 +393,38 @@ int OpenFile(sqlite3_vfs*, const char* name, sqlite3_file* memory, int flags, in
 }
 
 int DeleteFile(sqlite3_vfs*, const char* name, int syncFolder) {
-    if (InjectedError(StorageOperation::Delete) != 0)
+    // Its database may have moved away and back with it, and will need it at the next start.
+    if (InjectedError(StorageOperation::Delete) != 0 || CEngineFile::IsLostJournal(name))
         return SQLITE_IOERR_DELETE;
     const int result = HostLayer().xDelete(&HostLayer(), name, syncFolder);
     return result == SQLITE_IOERR_DELETE_NOENT ? SQLITE_OK : result;
 }
 
+/// The name as the terminal gives it, made absolute but with no link resolved: a storage card
+/// that is a link and is pointed elsewhere must be seen as a replaced file is, and the card road
+/// must reopen the file at the link.
+int FullPathname(sqlite3_vfs*, const char* name, int size, char* path) {
+    std::string full = name;
+    if (!full.starts_with('/')) {
+        std::array<char, 4096> folder{};
+        if (!getcwd(folder.data(), folder.size()))
+            return SQLITE_CANTOPEN;
+        full = std::string(folder.data()) + '/' + full;
+    }
+    if (std::ssize(full) >= size)
+        return SQLITE_CANTOPEN;
+    std::memcpy(path, full.c_str(), full.size() + 1);
+    return SQLITE_OK;
+}
+
 const char* RegisterLayer() {
-    // Time, randomness and path names stay the host layer's.
+    // Time and randomness stay the host layer's.
     static sqlite3_vfs layer = HostLayer();
     layer.zName = "ks";
     layer.szOsFile = sizeof(CEngineFile);
     layer.xOpen = OpenFile;
     layer.xDelete = DeleteFile;
+    layer.xFullPathname = FullPathname;
     sqlite3_vfs_register(&layer, 0);
     return layer.zName;
 }

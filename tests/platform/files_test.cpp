@@ -9,6 +9,9 @@
 #include <gmock/gmock.h>
 
 #include <QTemporaryDir>
+#include <sys/stat.h>
+
+#include <functional>
 
 namespace ks::platform {
 namespace {
@@ -82,6 +85,67 @@ TEST_F(Files, FailuresHaveTheNumbersThatScriptsKnow) {
     EXPECT_EQ(MoveFile(u"\\a", u"\\none\\a", IfExists::Fail), 3);
     EXPECT_EQ(CreateFolder(u"\\ks"), 183);
     EXPECT_EQ(terminal.Read(u"\\locked"), "keep");
+}
+
+/// However it is spelt, a file held open is neither deleted, replaced, cut, written nor moved,
+/// nor is the folder it is in, and each refusal leaves every file as it was.
+TEST_F(Files, AFileHeldOpenIsRefusedByEveryWriterHoweverItIsSpelt) {
+    ASSERT_EQ(CreateFolder(u"\\KSDB"), 0);
+    ASSERT_EQ(WriteWholeFile(u"\\KSDB\\data.ksdb", "records"), 0);
+    ASSERT_EQ(WriteWholeFile(u"\\KS\\other", "other"), 0);
+    struct stat status {};
+    ASSERT_EQ(stat(terminal.Host("files/KSDB/data.ksdb").c_str(), &status), 0);
+    CFileHold hold(status.st_dev, status.st_ino, terminal.Host("files/KSDB/data.ksdb").string());
+
+    const struct {
+        const char* what;
+        std::function<SystemError()> operation;
+    } cases[] = {
+        {"delete", [] { return RemoveFile(u"\\KSDB\\data.ksdb"); }},
+        {"delete by another spelling",
+         [] { return RemoveFile(u"\\ks\\x\\..\\..\\ksdb/DATA.KSDB"); }},
+        {"copy onto",
+         [] { return CopyFile(u"\\KS\\other", u"/KSDB/Data.ksdb", IfExists::Replace); }},
+        {"move onto",
+         [] { return MoveFile(u"\\KS\\other", u"\\KSDB\\data.ksdb", IfExists::Replace); }},
+        {"move away",
+         [] { return MoveFile(u"\\KSDB\\data.ksdb", u"\\KS\\moved", IfExists::Fail); }},
+        {"change the case of its name",
+         [] { return MoveFile(u"\\KSDB\\data.ksdb", u"\\KSDB\\DATA.KSDB", IfExists::Fail); }},
+        {"move its folder", [] { return MoveFile(u"\\KSDB", u"\\Away", IfExists::Fail); }},
+        {"replace", [] { return WriteWholeFile(u"\\KSDB\\data.ksdb", "lost"); }},
+        {"cut",
+         [] {
+             CFile file;
+             return file.Open(u"\\KSDB\\data.ksdb", OpenMode::Create);
+         }},
+        {"write into",
+         [] {
+             CFile file;
+             return file.Open(u"\\KSDB\\data.ksdb", OpenMode::Update);
+         }},
+        {"append to",
+         [] {
+             CFile file;
+             return file.Open(u"\\KSDB\\data.ksdb", OpenMode::Append);
+         }},
+    };
+    for (const auto& row : cases) {
+        EXPECT_EQ(row.operation(), ERROR_SHARING_VIOLATION) << row.what;
+        EXPECT_EQ(terminal.Read(u"/KSDB/data.ksdb"), "records") << row.what;
+        EXPECT_EQ(terminal.Read(u"/KS/other"), "other") << row.what;
+        EXPECT_EQ(EntryCount(terminal.Host("files/KSDB")), 1U) << row.what;
+    }
+    EXPECT_TRUE(IsHeldOpen(u"\\KSDB\\DATA.ksdb"));
+    EXPECT_FALSE(IsHeldOpen(u"\\KS\\other"));
+    std::string bytes;
+    EXPECT_EQ(ReadWholeFile(u"\\KSDB\\data.ksdb", bytes), 0);
+    EXPECT_EQ(bytes, "records");
+
+    // Another file that takes its name is not the one held, and once let go it is a file again.
+    ASSERT_EQ(MoveFile(u"\\KS\\other", u"\\KS\\second", IfExists::Fail), 0);
+    hold.Release();
+    EXPECT_EQ(RemoveFile(u"\\KSDB\\data.ksdb"), 0);
 }
 
 TEST_F(Files, MasksKnowOnlyStarAndQuestionMark) {

@@ -70,6 +70,23 @@ TEST_F(Upload, StorageFailureIsReportedAndTheOldFileStays) {
                 testing::Each(testing::Property(&ExchangeEvent::IsTransferEnd, false)));
 }
 
+/// With the database kept in the program folder, as a documented setting allows.
+TEST_F(Upload, TheOpenDatabaseIsInUseAndStaysAsItIs) {
+    using enum DictFieldType;
+    ASSERT_EQ(database.Open({}, u"\\KS", {{{u"Товары"_s, kGoodsId, {{Text, u"Имя"_s, 12}}}}}),
+              RESULT_OK);
+    ASSERT_EQ(database.SetFieldText(kGoodsId, 0, "a"), RESULT_OK);
+    ASSERT_EQ(database.WriteRecord(kGoodsId, WriteKind::Add, AutoIncrement::ByEngine), RESULT_OK);
+    Start(&database);
+    pc = ScriptedPc::Accept(listener);
+    const std::string stored = terminal.Read(u"\\KS\\data.ksdb");
+    for (const char* name : {"data.ksdb", "DATA.KSDB", "data.ksdb-journal"}) {
+        EXPECT_EQ(pc.Upload(std::string(3000, 'n'), name), 3) << name;
+        EXPECT_TRUE(terminal.Read(u"\\KS\\data.ksdb") == stored) << name;
+    }
+    EXPECT_EQ(database.GetRecordCount(kGoodsId), 1);
+}
+
 TEST_F(Upload, CutLineLeavesTheOldFileAndTheNextUploadSucceeds) {
     ConnectWithoutDatabase();
     ASSERT_EQ(pc.Ask(Wire(3).U8(1).U32(100))[0], 0);

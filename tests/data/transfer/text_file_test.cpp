@@ -149,6 +149,19 @@ TEST_F(TextFile, AnExportThatFailsMakesNoFlag) {
     EXPECT_EQ(Export(), RESULT_CANNOT_CREATE_EXPORT_FILE);
 }
 
+TEST_F(TextFile, AnExportOntoTheOpenDatabaseIsRefusedAndTheDatabaseStays) {
+    Add({u"a;1;1"});
+    const std::string stored = folder.Read(kFile);
+    for (const ExportMode mode : {ExportMode::Overwrite, ExportMode::Append}) {
+        for (const QString& path : {u"\\KSDB\\data.ksdb"_s, u"\\ksdb\\..\\KSDB/DATA.KSDB"_s}) {
+            file.path = path;
+            EXPECT_EQ(Export(mode), RESULT_CANNOT_CREATE_EXPORT_FILE) << path.toStdString();
+            EXPECT_TRUE(folder.Read(kFile) == stored) << path.toStdString();
+        }
+    }
+    EXPECT_THAT(Rows(), ElementsAre(u"a;1;1.00"_s));
+}
+
 TEST_F(TextFile, ImportReadsWholeLinesOfEitherEndAndKeepsTheCurrentRecord) {
     Add({u"a;1;1", u"b;2;2"});
     ASSERT_EQ(db->MoveFirst(kGoods), RESULT_OK);
