@@ -19,6 +19,10 @@ constexpr std::string_view kConnectionSettings[] = {
     "PRAGMA journal_size_limit = 65536",
     // Otherwise emptying a table would need room for all of it in the journal.
     "PRAGMA secure_delete = OFF",
+    // A big transaction keeps up to 4 MB of its changed pages before it writes any of them early,
+    // so that an import of many records writes each page once instead of again and again, and
+    // each page written early is checked against outside hands at the cost of a few system calls.
+    "PRAGMA cache_spill = 4096",
 };
 
 void ReadColumn(sqlite3_value* column, FieldValue& value) {

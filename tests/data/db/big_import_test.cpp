@@ -130,6 +130,7 @@ protected:
         const bool ready =
             engine.Open(file.string()) == SQLITE_OK &&
             engine.Execute("PRAGMA cache_size = 20") == SQLITE_OK &&
+            engine.Execute("PRAGMA cache_spill = 20") == SQLITE_OK &&
             engine.Execute("CREATE TABLE t(k INT, b BLOB)") == SQLITE_OK &&
             engine.Execute("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 "
                            "FROM n WHERE x < 300) "

@@ -95,6 +95,7 @@ TEST_P(SpilledTransaction, IsRefusedOnceTheFileIsNoLongerOursAndLeavesNoJournalT
         ASSERT_EQ(engine.Open(file.string()), SQLITE_OK);
         // A cache of a few pages spills at once.
         ASSERT_EQ(engine.Execute("PRAGMA cache_size = 20"), SQLITE_OK);
+        ASSERT_EQ(engine.Execute("PRAGMA cache_spill = 20"), SQLITE_OK);
         ASSERT_EQ(engine.Execute("CREATE TABLE t(b BLOB)"), SQLITE_OK);
         ASSERT_EQ(engine.Execute("INSERT INTO t VALUES (zeroblob(900))"), SQLITE_OK);
         earlier = folder.Read(kFile);
