@@ -23,6 +23,7 @@ using testing::AllOf;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::Not;
 
 enum { kSeen = 1 };
 enum { kCode = 1, kValue, kButton };
@@ -227,6 +228,61 @@ TEST_F(Executable, AStopEndsTheWaitsForMailThePcAndTheGps) {
         program.terminate();
         EXPECT_EQ(program.WaitForExit(), 0) << program.Errors();
         EXPECT_LT(std::chrono::steady_clock::now() - sent, 5s);
+        EXPECT_FALSE(folder.Exists(u"\\answered"));
+    }
+}
+
+// The waits that the first test leaves out: FTP and the mail's receipt on a server that never
+// greets, an HTTP import behind its wait window, a box and a modal form. A second signal follows
+// the first.
+TEST_F(Executable, AStopEndsEveryOtherWaitAndSavesTheSettings) {
+    Listener server;
+    const std::string url = Format(u"127.0.0.1:%d/", server.Port()).toStdString();
+    settings.mail.pop3Addr = u"127.0.0.1"_s;
+    settings.mail.pop3Port = server.Port();
+    const Action waiting = {"ФайлКопировать", "\\KS\\Config", "\\waiting", "Да"};
+    const struct {
+        Actions list;
+        bool connects;
+    } waits[] = {
+        {{{"СправочникЗагрузить", kSeen, "ftp://" + url + "goods.txt", ";", None(), None(), None(),
+           None()}},
+         true},
+        {{{"ПочтаПолучить", "Остатки", "\\", Var(1), Var(2)}}, true},
+        {{{"СправочникЗагрузитьHTTP", kSeen, None(), "http://" + url, 60000, None(), Var(1),
+           Var(2)}},
+         true},
+        {{waiting, {"Сообщение", "Стоп"}}, false},
+        {{{"ФормаОткрытьМодально", 2}}, false},
+    };
+    for (size_t index = 0; index < std::size(waits); ++index) {
+        SCOPED_TRACE(index);
+        Actions list = waits[index].list;
+        list.push_back({"ФайлКопировать", "\\KS\\Config", "\\answered", "Да"});
+        CConfigBuilder waiter;
+        waiter.Dictionary(kSeen, "Журнал").AutoIncrement("Номер").Key().Text("Значение", 40);
+        waiter.Form(1, "Ожидание").On("ПриОткрытии", list);
+        waiter.Form(2, "Модальная").On("ПриОткрытии", {waiting});
+        Install(waiter);
+        std::filesystem::remove(folder.Host("files/waiting"));
+        // A key that the program does not know, which its save on exit leaves out.
+        ASSERT_TRUE(settings.SaveFile(GetSettingsFilePath()));
+        folder.Write(u"\\KS\\KS.ini", folder.Read(u"\\KS\\KS.ini") + "[Unsaved]\r\nKey = 1\r\n");
+        Program program(folder, BinaryPath("KS"), {"/a"});
+        Peer connection;
+        if (waits[index].connects) {
+            connection = server.Accept();
+            ASSERT_TRUE(connection.IsOpen()) << program.Errors();
+        } else {
+            ASSERT_TRUE(Signals("waiting")) << program.Errors();
+        }
+
+        const auto sent = std::chrono::steady_clock::now();
+        program.terminate();
+        program.terminate();
+        EXPECT_EQ(program.WaitForExit(), 0) << program.Errors();
+        EXPECT_LT(std::chrono::steady_clock::now() - sent, 5s);
+        EXPECT_THAT(folder.Read(u"\\KS\\KS.ini"), Not(HasSubstr("[Unsaved]")));
         EXPECT_FALSE(folder.Exists(u"\\answered"));
     }
 }
