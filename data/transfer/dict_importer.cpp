@@ -27,7 +27,10 @@ Result CDictImporter::Feed(std::string_view bytes) {
 }
 
 Result CDictImporter::FeedEnd() {
+    if (m_unfinishedRow.size() > CLineReader::kMaxLineLength && !m_unfinishedRow.ends_with('\r'))
+        m_rowTooLong = true;
     if (std::exchange(m_rowTooLong, false)) {
+        m_unfinishedRow.clear();
         ++m_rowCount;
         return RESULT_OK;
     }
@@ -50,7 +53,8 @@ void CDictImporter::DropUnfinishedRow() {
 void CDictImporter::Keep(std::string_view piece) {
     if (m_rowTooLong)
         return;
-    if (m_unfinishedRow.size() + piece.size() > CLineReader::kMaxLineLength) {
+    // As for a line of a file, the bound leaves out the CR of a CR LF, which is no field.
+    if (m_unfinishedRow.size() + piece.size() > CLineReader::kMaxLineLength + 1) {
         m_rowTooLong = true;
         m_unfinishedRow.clear();
         return;

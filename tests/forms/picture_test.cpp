@@ -391,8 +391,15 @@ int64_t PeakResidentKb() {
     return 0;
 }
 
+/// PeakResidentKb, with the peak first brought down to what is held now, so that what the tests
+/// run before in the same process held counts for nothing.
+int64_t PeakResidentKbFromNow() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+    return PeakResidentKb();
+}
+
 TEST(Picture, ARunLengthPictureThatClaimsAHugeSizeCostsOnlyWhatIsDrawn) {
-    const int64_t before = PeakResidentKb();
+    const int64_t before = PeakResidentKbFromNow();
     CPicture picture;
     ASSERT_TRUE(picture.Load(HugeRunLengthBmp()));
     const QSize size = picture.GetSize();
@@ -473,7 +480,7 @@ TEST(Picture, AJpegWithMoreScansThanAnyEncoderWritesIsRefused) {
 
 TEST(Picture, AJpegTakesItsPictureAndAFewRowsMore) {
     const std::string huge = Convert("-size 5000x5000 xc:white -type truecolor jpeg:-");
-    const int64_t before = PeakResidentKb();
+    const int64_t before = PeakResidentKbFromNow();
     CPicture picture;
     ASSERT_TRUE(picture.Load(huge));
     EXPECT_EQ(picture.GetSize(), QSize(5000, 5000));

@@ -41,16 +41,19 @@ TEST_F(Importer, ARowOverTheLineBoundIsDroppedAndCountedWhereverThePiecesEnd) {
     const auto padded = [](std::string row, size_t length) {
         return row + std::string(length - row.size(), 'x');
     };
+    // The bound leaves the line break out, the CR of a CR LF too.
     const std::string stream = "a;1;\n" + padded("b;2;", kBound + 1) + "\n" +
-                               padded("c;3;", kBound) + "\nd;4;\n" + padded("e;5;", kBound + 1);
+                               padded("c;3;", kBound) + "\n" + padded("r;3;", kBound) + "\r\n" +
+                               padded("s;3;", kBound + 1) + "\r\nd;4;\n" +
+                               padded("e;5;", kBound + 1);
     for (const size_t pieceSize : {size_t{12288}, stream.size()}) {
         ASSERT_EQ(db->Clear(kGoods), RESULT_OK);
         CDictImporter importer(*db, kGoods, ";", {0, 1}, CDictImporter::Decoding::None);
         for (size_t start = 0; start < stream.size(); start += pieceSize)
             ASSERT_EQ(importer.Feed(std::string_view(stream).substr(start, pieceSize)), RESULT_OK);
         EXPECT_EQ(importer.Finish(importer.FeedEnd()), RESULT_OK);
-        EXPECT_EQ(importer.GetRowCount(), 5);
-        EXPECT_THAT(Rows(), ElementsAre(u"a;1;0.00", u"c;3;0.00", u"d;4;0.00"));
+        EXPECT_EQ(importer.GetRowCount(), 7);
+        EXPECT_THAT(Rows(), ElementsAre(u"a;1;0.00", u"c;3;0.00", u"r;3;0.00", u"d;4;0.00"));
     }
     // A block of the HTTP road, whose unfinished last row is dropped as always.
     CDictImporter importer(*db, kGoods, ";", {0, 1}, CDictImporter::Decoding::Percent);
@@ -59,8 +62,8 @@ TEST_F(Importer, ARowOverTheLineBoundIsDroppedAndCountedWhereverThePiecesEnd) {
     EXPECT_EQ(importer.FeedText("i;9;\n"), RESULT_OK);
     EXPECT_EQ(importer.Finish(RESULT_OK), RESULT_OK);
     EXPECT_EQ(importer.GetRowCount(), 3);
-    EXPECT_THAT(Rows(),
-                ElementsAre(u"a;1;0.00", u"c;3;0.00", u"d;4;0.00", u"g;7;0.00", u"i;9;0.00"));
+    EXPECT_THAT(Rows(), ElementsAre(u"a;1;0.00", u"c;3;0.00", u"r;3;0.00", u"d;4;0.00", u"g;7;0.00",
+                                    u"i;9;0.00"));
 }
 
 TEST_F(Importer, AStreamWithoutLineBreaksTakesNoMoreThanTheBound) {
