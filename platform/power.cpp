@@ -4,9 +4,12 @@
 
 #include <QByteArray>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <mutex>
 
@@ -65,6 +68,41 @@ int64_t MemoryFigure(const QByteArray& report, QByteArrayView label) {
     return std::strtoll(report.constData() + start + label.size(), nullptr, 10) * 1024;
 }
 
+/// Read anew on every call, from a descriptor that stays open: every action list asks, and opening
+/// the file took most of the time. A report that was replaced or removed is opened again.
+QByteArray ReadMemoryReport(const std::string& path) {
+    static std::mutex mutex;
+    static std::string openPath;
+    static int descriptor = -1;
+    const std::scoped_lock lock(mutex);
+    struct stat status {};
+    if (descriptor >= 0 &&
+        (openPath != path || fstat(descriptor, &status) != 0 || status.st_nlink == 0)) {
+        close(descriptor);
+        descriptor = -1;
+    }
+    if (descriptor < 0) {
+        descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        openPath = path;
+        if (descriptor < 0)
+            return {};
+    }
+    QByteArray report;
+    char block[4096];
+    for (off_t offset = 0;;) {
+        const ssize_t count = pread(descriptor, block, sizeof block, offset);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+            return {};
+        if (count == 0)
+            break;
+        report.append(block, count);
+        offset += count;
+    }
+    return report;
+}
+
 } // namespace
 
 PowerStatus GetPowerStatus() {
@@ -80,7 +118,7 @@ PowerStatus GetPowerStatus() {
 }
 
 MemoryStatus GetMemoryStatus() {
-    const QByteArray report = ReadAttribute(SystemInfoPath("/proc/meminfo"));
+    const QByteArray report = ReadMemoryReport(SystemInfoPath("/proc/meminfo"));
     return {MemoryFigure(report, "MemAvailable:"), MemoryFigure(report, "MemTotal:")};
 }
 

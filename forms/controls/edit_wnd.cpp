@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
 
+#include <optional>
 #include <utility>
 
 namespace ks {
@@ -74,6 +75,8 @@ CEditWnd::CEditWnd(CComponent& component, CFormWnd& form)
 }
 
 QString CEditWnd::GetText() const {
+    if (m_heldText)
+        return *m_heldText;
     if (m_line)
         return m_line->text();
     // The raw text keeps its no-break spaces.
@@ -86,11 +89,12 @@ QString CEditWnd::GetText() const {
 void CEditWnd::SetText(const QString& text) {
     const bool changes = text != GetText();
     m_wasAllSelected = false;
-    if (m_line) {
-        m_line->setText(text);
-        // A text that is too long shows its start, unless the user is about to type on.
-        if (m_line->isReadOnly() || !HasFocus())
-            m_line->setCursorPosition(0);
+    if (m_line && !isVisible()) {
+        // Qt lays out the text of a line that nobody sees, and a hidden edit that holds a value
+        // for the script may be written many times in one event.
+        m_heldText = text.left(m_line->maxLength());
+    } else if (m_line) {
+        WriteLine(text, changes);
     } else {
         const QSignalBlocker programWrite(m_lines);
         m_lines->setPlainText(text);
@@ -100,11 +104,32 @@ void CEditWnd::SetText(const QString& text) {
         paints::Request(*this);
 }
 
+void CEditWnd::WriteLine(const QString& text, bool changes) {
+    // Qt lays the text out again even when it stays the same. It is the same for the user while
+    // no edit of theirs could be undone.
+    if (changes || m_line->isModified() || m_line->isUndoAvailable() || m_line->isRedoAvailable())
+        m_line->setText(text);
+    else
+        m_line->end(false);
+    // A text that is too long shows its start, unless the user is about to type on.
+    if (m_line->isReadOnly() || !HasFocus())
+        m_line->setCursorPosition(0);
+}
+
+void CEditWnd::ShowHeldText() {
+    // No paint to ask for: the edit is painted whole as it shows.
+    if (std::optional<QString> text = std::exchange(m_heldText, std::nullopt))
+        WriteLine(*text, *text != m_line->text());
+}
+
 bool CEditWnd::HasSelection() const {
+    if (m_heldText)
+        return false;
     return m_line ? m_line->hasSelectedText() : m_lines->textCursor().hasSelection();
 }
 
 void CEditWnd::SelectAll() {
+    ShowHeldText();
     if (m_line) {
         m_line->selectAll();
     } else {
@@ -127,6 +152,10 @@ bool CEditWnd::eventFilter(QObject*, QEvent* event) {
         Notify(WM_KS_COMPONENT_LEAVE);
     }
     return false;
+}
+
+void CEditWnd::showEvent(QShowEvent*) {
+    ShowHeldText();
 }
 
 void CEditWnd::paintEvent(QPaintEvent*) {

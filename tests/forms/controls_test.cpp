@@ -41,6 +41,51 @@ TEST_F(EditField, OnlyTheUsersChangesAreReported) {
     }
 }
 
+TEST_F(EditField, TheProgramsWriteOfTheSameTextLeavesNothingSelectedAndTheStartInView) {
+    Add(Edit);
+    Add(Edit);
+    Open();
+    CEditWnd& edit = Control<CEditWnd>(0);
+    QLineEdit& line = *edit.findChild<QLineEdit*>();
+    const QString text(60, u'8');
+    for (const bool typedBefore : {false, true}) {
+        edit.SetText(text);
+        Focus(0);
+        if (typedBefore) {
+            PressKey('7');
+            PressKey(VK_BACK);
+        }
+        edit.SelectAll();
+        edit.SetText(text);
+        EXPECT_FALSE(edit.HasSelection());
+        EXPECT_EQ(line.cursorPosition(), text.size()) << "Where the user types on";
+        EXPECT_EQ(line.isUndoAvailable(), false);
+
+        Focus(1);
+        edit.SetText(text);
+        EXPECT_EQ(line.cursorPosition(), 0);
+    }
+}
+
+TEST_F(EditField, AHiddenEditTakesTheProgramsWritesAndLaysOutOnlyTheLastOneAsItShows) {
+    Add(Edit).visible = false;
+    Open();
+    CEditWnd& edit = Control<CEditWnd>(0);
+    QLineEdit& line = *edit.findChild<QLineEdit*>();
+    int layouts = 0;
+    QObject::connect(&line, &QLineEdit::textChanged, [&] { ++layouts; });
+    for (int write = 0; write < 100; ++write)
+        edit.SetText(QString::number(write));
+    EXPECT_EQ(edit.GetText(), u"99");
+    EXPECT_FALSE(edit.HasSelection());
+    EXPECT_EQ(layouts, 0);
+
+    edit.show();
+    EXPECT_EQ(line.text(), u"99");
+    EXPECT_EQ(layouts, 1);
+    EXPECT_EQ(line.cursorPosition(), 0);
+}
+
 TEST_F(EditField, TheInputKindDecidesWhetherItCanBeTypedInto) {
     const struct {
         InputKind kind;

@@ -1,5 +1,6 @@
 #include "platform/clock.h"
 #include "platform/literals.h"
+#include "platform/power.h"
 #include "platform/process.h"
 #include "platform/stream.h"
 #include "platform/ui/colors.h"
@@ -15,6 +16,7 @@
 
 #include <netdb.h>
 
+#include <filesystem>
 #include <future>
 
 namespace ks::platform {
@@ -117,6 +119,23 @@ TEST_F(Host, AFontHeightIsThatOfTheCharactersOrOfTheLine) {
     EXPECT_EQ(MakeFont(u"No Such Face", -20).family(), u"Liberation Sans"_s);
     EXPECT_NEAR(QFontMetrics(MakeFont(u"System", 20)).height(), 19, 1);
     EXPECT_EQ(MakeFont(u"No Such Face", 0).pixelSize(), 12);
+}
+
+TEST_F(Host, FreeMemoryFollowsItsReportHoweverItIsRewritten) {
+    EXPECT_EQ(GetMemoryStatus().available, int64_t{256} * 1024 * 1024);
+    terminal.SetFreeMemory(199);
+    EXPECT_EQ(GetMemoryStatus().available, 199 * 1024);
+
+    const std::filesystem::path report = terminal.Host("host/proc/meminfo");
+    test::WriteHostFile(terminal.Host("host/proc/next"), "MemTotal: 2 kB\nMemAvailable: 1 kB\n");
+    std::filesystem::rename(terminal.Host("host/proc/next"), report);
+    EXPECT_EQ(GetMemoryStatus().available, 1024) << "The replaced report was still read";
+    EXPECT_EQ(GetMemoryStatus().total, 2048);
+
+    std::filesystem::remove(report);
+    EXPECT_EQ(GetMemoryStatus().total, 0);
+    terminal.SetFreeMemory(300);
+    EXPECT_EQ(GetMemoryStatus().available, 300 * 1024);
 }
 
 TEST(SystemColors, AreOneFixedTableWhateverTheDesktop) {
