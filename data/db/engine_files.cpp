@@ -270,7 +270,8 @@ private:
                 break;
             }
             Reopen();
-            if (m_journal && IsOpen())
+            // Another card's journal belongs to that card's database and is never ours to touch.
+            if (m_journal && IsOpen() && Holds(m_head) && Holds(m_lastWrite))
                 m_journal->Reopen();
         }
         return false;

@@ -168,16 +168,17 @@ protected:
     }
 
     /// The next report; none when the importer is silent for a minute, which is a failure.
-    [[nodiscard]] std::optional<Report> Next() const {
+    [[nodiscard]] std::optional<Report> Next() {
         pollfd wanted{reports[0], POLLIN, 0};
         char report = 0;
         if (poll(&wanted, 1, 60'000) != 1 || read(reports[0], &report, 1) != 1)
             return std::nullopt;
+        batchesDone += report == kBatchDone ? 1 : 0;
         return static_cast<Report>(report);
     }
 
     /// Waits for the importer to report `wanted`, or for one of `ends`.
-    std::optional<Report> WaitFor(Report wanted) const {
+    std::optional<Report> WaitFor(Report wanted) {
         for (std::optional<Report> report; (report = Next());) {
             if (*report == wanted || *report == kCommitted || *report == kFailed)
                 return report;
@@ -186,6 +187,7 @@ protected:
     }
 
     void Start(int pauseAt) {
+        batchesDone = 0;
         ASSERT_EQ(pipe(reports.data()), 0);
         ASSERT_EQ(pipe(orders.data()), 0);
         importer = fork();
@@ -194,16 +196,26 @@ protected:
             Import(pauseAt);
     }
 
-    void Kill() {
+    /// Kills the importer and answers how its import ended: it may have gone on past `end`, the
+    /// last report that the test took, before the signal reached it.
+    std::optional<Report> Kill(std::optional<Report> end) {
         kill(importer, SIGKILL);
         waitpid(importer, nullptr, 0);
         importer = 0;
-        for (const int end : {reports[0], reports[1], orders[0], orders[1]})
-            close(end);
+        for (const int unused : {reports[1], orders[0], orders[1]})
+            close(unused);
+        while (const std::optional<Report> report = Next()) {
+            if (*report == kCommitted || *report == kFailed)
+                end = report;
+        }
+        close(reports[0]);
+        return end;
     }
 
     const fs::path file = platform::ToHostPath(kFile);
     pid_t importer = 0;
+    /// Reported by this importer so far.
+    int batchesDone = 0;
     std::array<int, 2> reports{};
     std::array<int, 2> orders{};
 };
@@ -238,7 +250,9 @@ TEST_P(BigImport, KilledAtARandomPointLeavesEveryFileWholeAndNoRowItDidNotCommit
             for (int batch = 0; batch <= laterBatches && (!end || *end == kBatchDone); ++batch)
                 end = WaitFor(kBatchDone);
         }
-        Kill();
+        end = Kill(end);
+        // Killed in its commit, the import may be stored or not, but whole either way.
+        const bool inItsCommit = batchesDone == kBatches && end != kCommitted && end != kFailed;
 
         // Nothing more went into the file that was taken away.
         if (linked) {
@@ -249,8 +263,12 @@ TEST_P(BigImport, KilledAtARandomPointLeavesEveryFileWholeAndNoRowItDidNotCommit
             // follows it.
             EXPECT_LE(PagesIn(fs::exists(file) ? ReadHostFile(file) : ""), 1);
         } else if (fs::exists(file) && fs::file_size(file) > 0) {
-            EXPECT_EQ(Sql("PRAGMA integrity_check; SELECT count(*), sum(k) FROM t"),
-                      end == kCommitted ? kAfter : kBefore);
+            const std::string found = Sql("PRAGMA integrity_check; SELECT count(*), sum(k) FROM t");
+            if (inItsCommit) {
+                EXPECT_TRUE(found == kBefore || found == kAfter) << found;
+            } else {
+                EXPECT_EQ(found, end == kCommitted ? kAfter : kBefore);
+            }
         } else {
             EXPECT_EQ(end, kFailed) << "a committed import is gone";
         }

@@ -88,6 +88,12 @@ TEST_P(CardLink, PointedElsewhereIsAReplacedFile) {
 TEST_P(CardLink, PointedElsewhereOnTheCardRoadIsReopenedThereWhenItHoldsTheSameBytes) {
     CDictDatabase::SetRecoveryMode(true);
     Repoint();
+    // The other card's own transaction, which its journal must still roll back at its next start.
+    const fs::path otherJournal = folder.Host("files/cardB/data.ksdb-journal");
+    std::string journal = ReadHostFile(otherJournal);
+    ASSERT_GE(journal.size(), 8U);
+    journal.replace(0, 8, "\xd9\xd5\x05\xf9\x20\xa1\x63\xd7");
+    WriteHostFile(otherJournal, journal);
     const Result expected = GetParam().sameBytes ? RESULT_OK : RESULT_FATAL_DATABASE_ERROR;
     EXPECT_EQ(Write(u"c;3;3"), expected);
     EXPECT_EQ(Write(u"d;4;4"), expected);
@@ -97,6 +103,7 @@ TEST_P(CardLink, PointedElsewhereOnTheCardRoadIsReopenedThereWhenItHoldsTheSameB
         EXPECT_EQ(Sql("PRAGMA integrity_check; SELECT F0 FROM nvkdb3"), "ok\na\nb\nc\nd\n");
     } else {
         EXPECT_TRUE(ReadHostFile(folder.Host("files/cardB/data.ksdb")) == second);
+        EXPECT_TRUE(ReadHostFile(otherJournal) == journal) << "the other card's journal changed";
     }
 }
 
