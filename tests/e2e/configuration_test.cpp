@@ -13,6 +13,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <functional>
 #include <thread>
 
 namespace ks::test {
@@ -53,6 +54,44 @@ protected:
         for (const Row& row : Rows(kSeen))
             values << row[1];
         return values;
+    }
+
+    /// A list that waits: on a peer that connects to the test's server, or, where none does,
+    /// after it has made the file "waiting".
+    struct Wait {
+        Actions list;
+        bool connects;
+    };
+
+    /// Starts a configuration whose start form runs `wait`'s list and then makes the file
+    /// "answered", with what `more` adds, and stops it with `signals` SIGTERMs once the list
+    /// waits. The program must end normally at once, without running the rest of the list.
+    void ExpectAStopToEnd(const Wait& wait, Listener& server, int signals = 1,
+                          const std::function<void(CConfigBuilder&)>& more = {}) {
+        Actions list = wait.list;
+        list.push_back({"ФайлКопировать", "\\KS\\Config", "\\answered", "Да"});
+        CConfigBuilder waiter;
+        waiter.Form(1, "Ожидание").On("ПриОткрытии", list);
+        if (more)
+            more(waiter);
+        Install(waiter);
+        std::filesystem::remove(folder.Host("files/waiting"));
+        Program program(folder, BinaryPath("KS"), {"/a"});
+        Peer connection;
+        if (wait.connects) {
+            connection = server.Accept();
+            ASSERT_TRUE(connection.IsOpen()) << program.Errors();
+        } else {
+            ASSERT_TRUE(Signals("waiting")) << program.Errors();
+        }
+
+        const auto sent = std::chrono::steady_clock::now();
+        for (int signal = 0; signal < signals; ++signal)
+            program.terminate();
+        EXPECT_EQ(program.WaitForExit(), 0) << program.Errors();
+        // Far below any wait's time-out, with room for a slow machine.
+        EXPECT_LT(std::chrono::steady_clock::now() - sent, 5s);
+        EXPECT_FALSE(folder.Exists(u"\\answered"));
     }
 
     [[nodiscard]] bool ScannerIsRead() {
@@ -193,10 +232,7 @@ TEST_F(Executable, AStopEndsTheWaitsForMailThePcAndTheGps) {
         return Actions{
             {"GPSВключить"}, waiting, {"GPSПолучитьДанные", 60, dialog, Var(1), Var(2), Var(3)}};
     };
-    const struct {
-        Actions list;
-        bool connects;
-    } waits[] = {
+    const Wait waits[] = {
         {{{"ПочтаОтправить", "b@x", "Тест", "Остатки"}}, true},
         {{{"ОбменУстановить", "Блокирующий", Var(1)},
           {"ОбменОтправитьЗапрос", 7, "Да", 60000, Var(1), Var(2), Var(3)}},
@@ -209,26 +245,7 @@ TEST_F(Executable, AStopEndsTheWaitsForMailThePcAndTheGps) {
     };
     for (size_t index = 0; index < std::size(waits); ++index) {
         SCOPED_TRACE(index);
-        Actions list = waits[index].list;
-        list.push_back({"ФайлКопировать", "\\KS\\Config", "\\answered", "Да"});
-        CConfigBuilder waiter;
-        waiter.Form(1, "Ожидание").On("ПриОткрытии", list);
-        Install(waiter);
-        std::filesystem::remove(folder.Host("files/waiting"));
-        Program program(folder, BinaryPath("KS"), {"/a"});
-        Peer connection;
-        if (waits[index].connects) {
-            connection = server.Accept();
-            ASSERT_TRUE(connection.IsOpen()) << program.Errors();
-        } else {
-            ASSERT_TRUE(Signals("waiting")) << program.Errors();
-        }
-
-        const auto sent = std::chrono::steady_clock::now();
-        program.terminate();
-        EXPECT_EQ(program.WaitForExit(), 0) << program.Errors();
-        EXPECT_LT(std::chrono::steady_clock::now() - sent, 5s);
-        EXPECT_FALSE(folder.Exists(u"\\answered"));
+        ExpectAStopToEnd(waits[index], server);
     }
 }
 
@@ -241,10 +258,7 @@ TEST_F(Executable, AStopEndsEveryOtherWaitAndSavesTheSettings) {
     settings.mail.pop3Addr = u"127.0.0.1"_s;
     settings.mail.pop3Port = server.Port();
     const Action waiting = {"ФайлКопировать", "\\KS\\Config", "\\waiting", "Да"};
-    const struct {
-        Actions list;
-        bool connects;
-    } waits[] = {
+    const Wait waits[] = {
         {{{"СправочникЗагрузить", kSeen, "ftp://" + url + "goods.txt", ";", None(), None(), None(),
            None()}},
          true},
@@ -257,33 +271,14 @@ TEST_F(Executable, AStopEndsEveryOtherWaitAndSavesTheSettings) {
     };
     for (size_t index = 0; index < std::size(waits); ++index) {
         SCOPED_TRACE(index);
-        Actions list = waits[index].list;
-        list.push_back({"ФайлКопировать", "\\KS\\Config", "\\answered", "Да"});
-        CConfigBuilder waiter;
-        waiter.Dictionary(kSeen, "Журнал").AutoIncrement("Номер").Key().Text("Значение", 40);
-        waiter.Form(1, "Ожидание").On("ПриОткрытии", list);
-        waiter.Form(2, "Модальная").On("ПриОткрытии", {waiting});
-        Install(waiter);
-        std::filesystem::remove(folder.Host("files/waiting"));
         // A key that the program does not know, which its save on exit leaves out.
         ASSERT_TRUE(settings.SaveFile(GetSettingsFilePath()));
         folder.Write(u"\\KS\\KS.ini", folder.Read(u"\\KS\\KS.ini") + "[Unsaved]\r\nKey = 1\r\n");
-        Program program(folder, BinaryPath("KS"), {"/a"});
-        Peer connection;
-        if (waits[index].connects) {
-            connection = server.Accept();
-            ASSERT_TRUE(connection.IsOpen()) << program.Errors();
-        } else {
-            ASSERT_TRUE(Signals("waiting")) << program.Errors();
-        }
-
-        const auto sent = std::chrono::steady_clock::now();
-        program.terminate();
-        program.terminate();
-        EXPECT_EQ(program.WaitForExit(), 0) << program.Errors();
-        EXPECT_LT(std::chrono::steady_clock::now() - sent, 5s);
+        ExpectAStopToEnd(waits[index], server, 2, [&](CConfigBuilder& waiter) {
+            waiter.Dictionary(kSeen, "Журнал").AutoIncrement("Номер").Key().Text("Значение", 40);
+            waiter.Form(2, "Модальная").On("ПриОткрытии", {waiting});
+        });
         EXPECT_THAT(folder.Read(u"\\KS\\KS.ini"), Not(HasSubstr("[Unsaved]")));
-        EXPECT_FALSE(folder.Exists(u"\\answered"));
     }
 }
 

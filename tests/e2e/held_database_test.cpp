@@ -1,5 +1,6 @@
 // The configuration's own file commands, aimed at the database that the count writes in.
 
+#include "tests/e2e/counting_form.h"
 #include "tests/support/app/terminal.h"
 
 #include <optional>
@@ -9,9 +10,6 @@ namespace {
 
 using namespace builder;
 using testing::IsEmpty;
-
-enum { kCounted = 1 };
-enum { kCode = 1, kValue };
 
 struct FileCommand {
     const char* name;
@@ -48,39 +46,16 @@ const FileCommand kFileCommands[] = {
 class HeldDatabase : public Terminal, public testing::WithParamInterface<FileCommand> {
 protected:
     HeldDatabase() {
-        config.Dictionary(kCounted, "Подсчёт").AutoIncrement("Номер").Key().Text("Код", 40);
-        CFormBuilder& form = config.Form(1, "Подсчёт").Focus(kCode);
-        form.Edit(kValue).Hidden().Bind(kCounted, 1);
-        const Operand scanned = SystemVar("СосканированноеЗначение");
-        form.Edit(kCode)
-            .On("ПриВходе", {{"ФайлКопировать", "\\KS\\Config", "\\ready", "Да"}})
-            .On("ПриСканировании",
-                {{"НачатьОбработкуОшибок"},
-                 {"СтрокаКопировать", Component(kValue), scanned},
-                 {"ЗаписьДобавить", kCounted},
-                 {"ФайлКопировать", "\\KS\\Config", "\\KS\\other", "Да"},
-                 GetParam().action(scanned),
-                 {"ФайлКопировать", "\\KS\\Config",
-                  config.Compute("concat", "\\done=", SystemVar("КодОшибки")), "Да"}});
+        AddCountingForm(config, "done",
+                        {{"ФайлКопировать", "\\KS\\Config", "\\KS\\other", "Да"},
+                         GetParam().action(SystemVar("СосканированноеЗначение"))});
         AnswerAll();
     }
 
     /// The command's КодОшибки.
     std::optional<int64_t> Run(const QString& path) {
         Scan(path);
-        std::optional<int64_t> error;
-        EXPECT_TRUE(WaitUntil([&] {
-            for (const auto& entry : std::filesystem::directory_iterator(folder.Host("files"))) {
-                if (const std::string name = entry.path().filename().string();
-                    name.starts_with("done=")) {
-                    error = std::stoll(name.substr(5));
-                    std::filesystem::remove(entry.path());
-                }
-            }
-            return error.has_value();
-        })) << "no report for "
-            << path.toStdString();
-        return error;
+        return TakeReport(folder, "done");
     }
 
     CConfigBuilder config;

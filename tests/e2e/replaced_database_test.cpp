@@ -1,6 +1,7 @@
 // The database file deleted or overwritten by another program while the count goes on.
 
 #include "tests/data/db/file_faults.h"
+#include "tests/e2e/counting_form.h"
 #include "tests/support/app/program.h"
 #include "tests/support/app/terminal.h"
 
@@ -16,49 +17,19 @@ using testing::ElementsAre;
 using testing::IsEmpty;
 using testing::SizeIs;
 
-enum { kCounted = 1 };
-enum { kCode = 1, kValue };
-
 /// Each scan adds a record under НачатьОбработкуОшибок, then makes a file in the root folder
 /// named after the barcode and its КодОшибки, for a test that watches the executable.
 class DatabaseUnderTheCount : public Terminal, public testing::WithParamInterface<FileFault> {
 protected:
     DatabaseUnderTheCount() {
-        config.Dictionary(kCounted, "Подсчёт").AutoIncrement("Номер").Key().Text("Код", 40);
-        CFormBuilder& form = config.Form(1, "Подсчёт").Focus(kCode);
-        form.Edit(kValue).Hidden().Bind(kCounted, 1);
-        const Operand scanned = SystemVar("СосканированноеЗначение");
-        const Operand report =
-            config.Compute("concat", config.Compute("concat", "\\", scanned),
-                           config.Compute("concat", "=", SystemVar("КодОшибки")));
-        form.Edit(kCode)
-            .On("ПриВходе", {Signal("ready")})
-            .On("ПриСканировании", {{"НачатьОбработкуОшибок"},
-                                    {"СтрокаКопировать", Component(kValue), scanned},
-                                    {"ЗаписьДобавить", kCounted},
-                                    Signal(report)});
+        AddCountingForm(config, SystemVar("СосканированноеЗначение"));
         AnswerAll();
-    }
-
-    static Action Signal(const Operand& name) {
-        return {"ФайлКопировать", "\\KS\\Config", name, "Да"};
     }
 
     /// The scan's КодОшибки after its write, as the configuration reports it.
     std::optional<int64_t> Count(const QString& code) {
         Scan(code);
-        const std::string prefix = code.toStdString() + '=';
-        std::optional<int64_t> error;
-        EXPECT_TRUE(WaitUntil([&] {
-            for (const auto& entry : std::filesystem::directory_iterator(folder.Host("files"))) {
-                if (const std::string name = entry.path().filename().string();
-                    name.starts_with(prefix))
-                    error = std::stoll(name.substr(prefix.size()));
-            }
-            return error.has_value();
-        })) << "no report of "
-            << prefix;
-        return error;
+        return TakeReport(folder, code.toStdString());
     }
 
     /// At the next start: every scan that was reported as stored is in the database it opens.
