@@ -99,6 +99,9 @@ QByteArray ReadMemoryReport(const std::string& path) {
             break;
         report.append(block, count);
         offset += count;
+        // A file gives less than asked only at its end; the report fits one block.
+        if (count < std::ssize(block))
+            break;
     }
     return report;
 }

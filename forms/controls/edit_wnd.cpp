@@ -42,6 +42,8 @@ QPalette MakePalette(const ComponentProperties& edit) {
 
 CEditWnd::CEditWnd(CComponent& component, CFormWnd& form)
     : QWidget(&form), CControl(*this, component, form) {
+    // Its frame and its field, which fills itself, cover it: the form need not paint beneath.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     const ComponentProperties& properties = Properties();
     const bool isPassword = properties.inputKind == INPUT_PASSWORD;
     const bool readOnly = !component.IsEditable() || (properties.inputKind == INPUT_SCAN &&

@@ -1,5 +1,6 @@
 #include "forms/controls/row_list_wnd.h"
 
+#include "forms/controls/scroll_bar.h"
 #include "platform/messages.h"
 #include "platform/ui/drawing.h"
 
@@ -18,6 +19,8 @@ CRowListWnd::CRowListWnd(QWidget* parent) : QAbstractScrollArea(parent) {
     constexpr int kSidewaysStep = 8;
     setFrameStyle(QFrame::Box | QFrame::Plain);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    setVerticalScrollBar(new CScrollBar(Qt::Vertical, this));
+    setHorizontalScrollBar(new CScrollBar(Qt::Horizontal, this));
     horizontalScrollBar()->setSingleStep(kSidewaysStep);
     for (QScrollBar* bar : {horizontalScrollBar(), verticalScrollBar()})
         bar->setContextMenuPolicy(Qt::NoContextMenu);

@@ -4,6 +4,7 @@
 #include "base/translate.h"
 #include "forms/form_wnd.h"
 #include "forms/model/component.h"
+#include "forms/picture_cache.h"
 #include "forms/pictures/placement.h"
 #include "forms/table/table_header_wnd.h"
 #include "forms/table/table_layout.h"
@@ -27,11 +28,32 @@ void CutLongTexts(QStringList& texts) {
         text.truncate(CRowListWnd::kMaxTextLength);
 }
 
-void PaintCellText(QPainter& painter, const TableCell& cell, const QString& text,
+/// Everything that decides the pixels of a cell within its borders.
+struct CellLook {
+    QString text;
+    FontSpec font;
+    ColorRef textColor = 0;
+    ColorRef backColor = 0;
+    uint32_t alignment = 0;
+    QSize size;
+
+    bool operator==(const CellLook&) const = default;
+};
+
+/// A screen of cells of the list that follows the counted line, and the lines that it has
+/// shown lately.
+constexpr qsizetype kKeptCellBytes = 2 * 1024 * 1024;
+
+CPictureCache<CellLook>& CellPictures() {
+    static CPictureCache<CellLook> pictures(kKeptCellBytes);
+    return pictures;
+}
+
+void PaintCellText(QPainter& painter, QRect cellRect, uint32_t alignment, const QString& text,
                    const FontSpec& fontSpec, ColorRef color) {
     constexpr int kPadding = 3;
-    const uint32_t format = cell.column->alignment | DT_NOPREFIX;
-    QRect area = cell.rect;
+    const uint32_t format = alignment | DT_NOPREFIX;
+    QRect area = cellRect;
     if (format & DT_RIGHT)
         area.adjust(0, 0, -kPadding, 0);
     else if (!(format & DT_CENTER))
@@ -40,7 +62,7 @@ void PaintCellText(QPainter& painter, const TableCell& cell, const QString& text
     const QFont font = CreateFontFromSpec(fontSpec);
     const TextPlacement placement = AlignWrappedText(text, font, area, format);
     // A wrapped text that is too tall starts above its cell.
-    painter.setClipRect(cell.rect.adjusted(1, 1, 0, 0));
+    painter.setClipRect(cellRect.adjusted(1, 1, 0, 0));
     platform::DrawText(painter, placement.rect, text, placement.format, font, color);
     painter.setClipping(false);
 }
@@ -222,8 +244,14 @@ void CTableWnd::PaintCell(QPainter& painter, const TableCell& cell, const QStrin
         textColor = platform::SystemColor(hasFocus() ? COLOR_HIGHLIGHTTEXT : COLOR_BTNTEXT);
     }
     const QRect& rect = cell.rect;
-    platform::FillRect(painter, rect.adjusted(1, 1, 0, 0), backColor);
-    PaintCellText(painter, cell, text, textStyle.font, textColor);
+    const QRect inside = rect.adjusted(1, 1, 0, 0);
+    const CellLook look{text, textStyle.font, textColor, backColor, column.alignment, rect.size()};
+    CellPictures().Paint(
+        painter, inside.topLeft(), inside.size(), look, Coverage::Whole, [&](QPainter& target) {
+            const QRect local(-1, -1, rect.width(), rect.height());
+            platform::FillRect(target, local.adjusted(1, 1, 0, 0), backColor);
+            PaintCellText(target, local, column.alignment, text, textStyle.font, textColor);
+        });
 
     if (m_header && m_header->IsMarked(cell)) {
         PaintResizeMark(painter, rect);

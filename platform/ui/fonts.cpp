@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <map>
+#include <tuple>
 
 namespace ks::platform {
 namespace {
@@ -75,19 +76,22 @@ Resolved Resolve(const QString& face, int height) {
 } // namespace
 
 QFont MakeFont(QStringView face, int height, uint8_t flags) {
-    static std::map<std::pair<QString, int>, Resolved> known;
-    const std::pair key(face.toString(), std::clamp(height, -kLargestHeight, kLargestHeight));
-    auto found = known.find(key);
-    if (found == known.end())
-        found = known.emplace(key, Resolve(key.first, key.second)).first;
+    // A font made once keeps what Qt has looked up for it, which a new one looks up again as it
+    // is first drawn with. A configuration uses some dozen.
+    static std::map<std::tuple<QString, int, uint8_t>, QFont> made;
+    const std::tuple key(face.toString(), std::clamp(height, -kLargestHeight, kLargestHeight),
+                         flags);
+    if (const auto found = made.find(key); found != made.end())
+        return found->second;
 
-    QFont font(found->second.family);
-    font.setPixelSize(found->second.pixelSize);
+    const Resolved resolved = Resolve(std::get<0>(key), std::get<1>(key));
+    QFont font(resolved.family);
+    font.setPixelSize(resolved.pixelSize);
     font.setBold(flags & FONT_BOLD);
     font.setItalic(flags & FONT_ITALIC);
     font.setUnderline(flags & FONT_UNDERLINE);
     font.setStrikeOut(flags & FONT_STRIKEOUT);
-    return font;
+    return made.emplace(key, font).first->second;
 }
 
 } // namespace ks::platform

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <QImage>
+#include <QPainter>
+
+#include <algorithm>
+#include <functional>
+#include <list>
+#include <optional>
+
+namespace ks {
+
+/// Whether a drawing is known to cover every pixel of its picture.
+enum class Coverage {
+    /// It fills the picture first.
+    Whole,
+    /// Each new picture is looked at.
+    Unknown,
+};
+
+/// The format of the image that the painter paints on, if it paints on one. Elsewhere nothing is
+/// kept: whatever a copy would do there is not known to match the drawing.
+[[nodiscard]] std::optional<QImage::Format> PaintedImageFormat(QPainter& painter);
+
+/// The drawing, on a picture of the format, with its own origin at (0, 0). Null where coverage
+/// is unknown and the drawing leaves any pixel not fully covered.
+[[nodiscard]] QImage DrawOpaquePicture(QSize size, qreal ratio, QImage::Format format,
+                                       Coverage coverage,
+                                       const std::function<void(QPainter&)>& draw);
+
+/// Pictures that a paint draws again and again alike, such as the rows of a list that moves,
+/// kept by everything that decides their pixels, so that painting one again is a copy. A picture
+/// is kept only when its drawing covers every pixel of it: then the copy puts on the screen the
+/// very pixels that the drawing would, whatever lies beneath. UI thread only.
+template <typename Look>
+class CPictureCache {
+public:
+    /// The pictures used longest ago go once the kept ones take more than `maxBytes`.
+    explicit CPictureCache(qsizetype maxBytes) : m_maxBytes(maxBytes) {}
+
+    /// Paints the picture of `look`, `size` pixels at `origin`. `draw` paints it with its own
+    /// origin at (0, 0): on a new picture the first time, and straight on the painter each time
+    /// where no picture can be kept. Answers whether a kept picture covered the size whole.
+    bool Paint(QPainter& painter, QPoint origin, QSize size, const Look& look, Coverage coverage,
+               const std::function<void(QPainter&)>& draw) {
+        const std::optional<QImage::Format> format = PaintedImageFormat(painter);
+        const QImage* picture =
+            format
+                ? Find({look, size, painter.device()->devicePixelRatioF(), *format}, coverage, draw)
+                : nullptr;
+        if (picture) {
+            painter.drawImage(origin, *picture);
+            return true;
+        }
+        painter.save();
+        painter.translate(origin);
+        draw(painter);
+        painter.restore();
+        return false;
+    }
+
+private:
+    struct Key {
+        Look look;
+        QSize size;
+        qreal ratio = 1;
+        QImage::Format format = QImage::Format_Invalid;
+
+        bool operator==(const Key&) const = default;
+    };
+    struct Kept {
+        Key key;
+        /// Null when the drawing leaves pixels uncovered.
+        QImage picture;
+    };
+
+    const QImage* Find(Key key, Coverage coverage, const std::function<void(QPainter&)>& draw) {
+        const auto found = std::ranges::find(m_kept, key, &Kept::key);
+        if (found != m_kept.end()) {
+            m_kept.splice(m_kept.begin(), m_kept, found);
+        } else {
+            QImage picture = DrawOpaquePicture(key.size, key.ratio, key.format, coverage, draw);
+            m_bytes += picture.sizeInBytes();
+            m_kept.push_front({std::move(key), std::move(picture)});
+            while (m_bytes > m_maxBytes && m_kept.size() > 1) {
+                m_bytes -= m_kept.back().picture.sizeInBytes();
+                m_kept.pop_back();
+            }
+        }
+        const QImage& picture = m_kept.front().picture;
+        return picture.isNull() ? nullptr : &picture;
+    }
+
+    qsizetype m_maxBytes;
+    qsizetype m_bytes = 0;
+    /// The latest used first. A screen shows few of them, so a search along is quick.
+    std::list<Kept> m_kept;
+};
+
+} // namespace ks
