@@ -13,13 +13,16 @@ std::optional<QImage::Format> PaintedImageFormat(QPainter& painter) {
 }
 
 QImage DrawOpaquePicture(QSize size, qreal ratio, QImage::Format format, Coverage coverage,
-                         const std::function<void(QPainter&)>& draw) {
+                         const std::function<void(QPainter&)>& draw, QImage spare) {
     if (size.isEmpty())
         return {};
     // Where the coverage is unknown, a transparent picture shows what the drawing leaves out.
     const QImage::Format drawnFormat =
         coverage == Coverage::Whole ? format : QImage::Format_ARGB32_Premultiplied;
-    QImage picture(size * ratio, drawnFormat);
+    const QSize pixels = size * ratio;
+    QImage picture = spare.size() == pixels && spare.format() == drawnFormat
+                         ? std::move(spare)
+                         : QImage(pixels, drawnFormat);
     picture.setDevicePixelRatio(ratio);
     if (coverage == Coverage::Unknown)
         picture.fill(Qt::transparent);

@@ -23,10 +23,12 @@ enum class Coverage {
 [[nodiscard]] std::optional<QImage::Format> PaintedImageFormat(QPainter& painter);
 
 /// The drawing, on a picture of the format, with its own origin at (0, 0). Null where coverage
-/// is unknown and the drawing leaves any pixel not fully covered.
+/// is unknown and the drawing leaves any pixel not fully covered. A `spare` picture of the very
+/// size and format is drawn on instead of a new one, which spares setting up its painting.
 [[nodiscard]] QImage DrawOpaquePicture(QSize size, qreal ratio, QImage::Format format,
                                        Coverage coverage,
-                                       const std::function<void(QPainter&)>& draw);
+                                       const std::function<void(QPainter&)>& draw,
+                                       QImage spare = {});
 
 /// Pictures that a paint draws again and again alike, such as the rows of a list that moves,
 /// kept by everything that decides their pixels, so that painting one again is a copy. A picture
@@ -79,7 +81,15 @@ private:
         if (found != m_kept.end()) {
             m_kept.splice(m_kept.begin(), m_kept, found);
         } else {
-            QImage picture = DrawOpaquePicture(key.size, key.ratio, key.format, coverage, draw);
+            // The picture that goes next makes room for the new one.
+            QImage spare;
+            if (m_bytes >= m_maxBytes && m_kept.size() > 1) {
+                spare = std::move(m_kept.back().picture);
+                m_bytes -= spare.sizeInBytes();
+                m_kept.pop_back();
+            }
+            QImage picture = DrawOpaquePicture(key.size, key.ratio, key.format, coverage, draw,
+                                               std::move(spare));
             m_bytes += picture.sizeInBytes();
             m_kept.push_front({std::move(key), std::move(picture)});
             while (m_bytes > m_maxBytes && m_kept.size() > 1) {

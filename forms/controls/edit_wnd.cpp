@@ -102,8 +102,9 @@ void CEditWnd::SetText(const QString& text) {
         m_lines->setPlainText(text);
         m_knownLines = GetText();
     }
+    // The frame around the field stays as it is.
     if (changes)
-        paints::Request(*this);
+        paints::Request(m_line ? static_cast<QWidget&>(*m_line) : *m_lines);
 }
 
 void CEditWnd::WriteLine(const QString& text, bool changes) {
