@@ -53,6 +53,8 @@ CEditWnd::CEditWnd(CComponent& component, CFormWnd& form)
     QWidget* field = nullptr;
     if (properties.singleLine || isPassword) {
         field = m_line = new QLineEdit(this);
+        // It fills itself, so that its frame alone is left to the edit.
+        m_line->setAttribute(Qt::WA_OpaquePaintEvent);
         m_line->setFrame(false);
         m_line->setReadOnly(readOnly);
         m_line->setEchoMode(isPassword ? QLineEdit::Password : QLineEdit::Normal);

@@ -28,14 +28,15 @@ void CutLongTexts(QStringList& texts) {
         text.truncate(CRowListWnd::kMaxTextLength);
 }
 
-/// Everything that decides the pixels of a cell within its borders.
+/// Everything that decides the pixels of a cell within its borders; what differs most cheaply
+/// comes first, so that most of the kept cells are passed over before their texts are compared.
 struct CellLook {
-    QString text;
-    FontSpec font;
+    QSize size;
+    uint32_t alignment = 0;
     ColorRef textColor = 0;
     ColorRef backColor = 0;
-    uint32_t alignment = 0;
-    QSize size;
+    QString text;
+    FontSpec font;
 
     bool operator==(const CellLook&) const = default;
 };
@@ -245,7 +246,7 @@ void CTableWnd::PaintCell(QPainter& painter, const TableCell& cell, const QStrin
     }
     const QRect& rect = cell.rect;
     const QRect inside = rect.adjusted(1, 1, 0, 0);
-    const CellLook look{text, textStyle.font, textColor, backColor, column.alignment, rect.size()};
+    const CellLook look{rect.size(), column.alignment, textColor, backColor, text, textStyle.font};
     CellPictures().Paint(
         painter, inside.topLeft(), inside.size(), look, Coverage::Whole, [&](QPainter& target) {
             const QRect local(-1, -1, rect.width(), rect.height());
