@@ -81,13 +81,7 @@ private:
         if (found != m_kept.end()) {
             m_kept.splice(m_kept.begin(), m_kept, found);
         } else {
-            // The picture that goes next makes room for the new one.
-            QImage spare;
-            if (m_bytes >= m_maxBytes && m_kept.size() > 1) {
-                spare = std::move(m_kept.back().picture);
-                m_bytes -= spare.sizeInBytes();
-                m_kept.pop_back();
-            }
+            QImage spare = TakeSpare(key);
             QImage picture = DrawOpaquePicture(key.size, key.ratio, key.format, coverage, draw,
                                                std::move(spare));
             m_bytes += picture.sizeInBytes();
@@ -99,6 +93,28 @@ private:
         }
         const QImage& picture = m_kept.front().picture;
         return picture.isNull() ? nullptr : &picture;
+    }
+
+    /// Once the kept pictures are full, one of the oldest makes room for the new one, and gives
+    /// it its memory and its painting where it has the same size: most pictures of a list do.
+    QImage TakeSpare(const Key& key) {
+        constexpr int kLooked = 16;
+        if (m_bytes < m_maxBytes || m_kept.size() < 2)
+            return {};
+        auto going = std::prev(m_kept.end());
+        auto candidate = going;
+        for (int looked = 0; looked < kLooked && candidate != m_kept.begin();
+             ++looked, --candidate) {
+            if (candidate->key.size == key.size && candidate->key.ratio == key.ratio &&
+                candidate->key.format == key.format && !candidate->picture.isNull()) {
+                going = candidate;
+                break;
+            }
+        }
+        QImage spare = std::move(going->picture);
+        m_bytes -= spare.sizeInBytes();
+        m_kept.erase(going);
+        return spare;
     }
 
     qsizetype m_maxBytes;
