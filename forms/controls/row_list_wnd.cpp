@@ -129,12 +129,22 @@ CRowListWnd::Range CRowListWnd::VisibleRows() const {
     return {GetTopRow(), std::clamp(m_itemCount - GetTopRow(), 0, std::max(room, 0))};
 }
 
+void CRowListWnd::changeEvent(QEvent* event) {
+    QAbstractScrollArea::changeEvent(event);
+    if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange)
+        m_barBreadths.reset();
+}
+
 void CRowListWnd::UpdateScrollBars() {
+    // The style takes a while to tell, and every write to the list's dictionary asks.
+    if (!m_barBreadths)
+        m_barBreadths = QSize(verticalScrollBar()->sizeHint().width(),
+                              horizontalScrollBar()->sizeHint().height());
     m_room = contentsRect().marginsRemoved(viewportMargins()).size();
-    const int barWidth = verticalScrollBar()->sizeHint().width();
+    const int barWidth = m_barBreadths->width();
     const auto isTooLong = [this] { return m_itemCount > RowsPerPage(); };
     if (m_contentWidth > m_room.width() - (isTooLong() ? barWidth : 0))
-        m_room.rheight() -= horizontalScrollBar()->sizeHint().height();
+        m_room.rheight() -= m_barBreadths->height();
     if (isTooLong())
         m_room.rwidth() -= barWidth;
 

@@ -4,6 +4,8 @@
 
 #include <QAbstractScrollArea>
 
+#include <optional>
+
 namespace ks {
 
 /// A framed, scrolling list of equally high rows, one of which may be selected. It holds no data:
@@ -53,6 +55,7 @@ protected:
     virtual void OnSelectedByKey() {}
 
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
@@ -82,6 +85,9 @@ private:
     QSize m_room{0, 0};
     /// From the request until the rows are read.
     bool m_fetchPending = false;
+    /// The width of the vertical scroll bar and the height of the horizontal one, while the style
+    /// and the font stay.
+    std::optional<QSize> m_barBreadths;
 };
 
 } // namespace ks
