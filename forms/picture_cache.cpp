@@ -2,6 +2,9 @@
 
 #include <QPaintEngine>
 
+#include <cmath>
+#include <cstring>
+
 namespace ks {
 
 std::optional<QImage::Format> PaintedImageFormat(QPainter& painter) {
@@ -10,6 +13,38 @@ std::optional<QImage::Format> PaintedImageFormat(QPainter& painter) {
     if (!device || device->devType() != QInternal::Image)
         return std::nullopt;
     return static_cast<const QImage*>(device)->format();
+}
+
+std::optional<QRect> PaintedArea(QPainter& painter, const QRect& rect) {
+    QPaintEngine* engine = painter.paintEngine();
+    const QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
+    if (!device || device->devType() != QInternal::Image || painter.hasClipping())
+        return std::nullopt;
+    const QTransform moved = painter.deviceTransform();
+    if (moved.type() > QTransform::TxTranslate || moved.dx() != std::round(moved.dx()) ||
+        moved.dy() != std::round(moved.dy()))
+        return std::nullopt;
+    const QRect area = rect.translated(static_cast<int>(moved.dx()), static_cast<int>(moved.dy()));
+    // The clip of the paint under way lies on the image too.
+    const QRegion painting = engine->systemClip();
+    if (!static_cast<const QImage*>(device)->rect().contains(area) ||
+        (!painting.isEmpty() && !(QRegion(area) - painting).isEmpty()))
+        return std::nullopt;
+    return area;
+}
+
+QImage CopyPainted(QPainter& painter, const QRect& area, QImage spare) {
+    const auto& image = *static_cast<const QImage*>(painter.paintEngine()->paintDevice());
+    if (spare.size() != area.size() || spare.format() != image.format() || image.depth() % 8 != 0)
+        return image.copy(area);
+    const auto bytesPerPixel = static_cast<size_t>(image.depth() / 8);
+    for (int line = 0; line < area.height(); ++line) {
+        std::memcpy(spare.scanLine(line),
+                    image.constScanLine(area.y() + line) + area.x() * bytesPerPixel,
+                    area.width() * bytesPerPixel);
+    }
+    spare.setDevicePixelRatio(1);
+    return spare;
 }
 
 QImage DrawOpaquePicture(QSize size, qreal ratio, QImage::Format format, Coverage coverage,

@@ -30,6 +30,14 @@ enum class Coverage {
                                        const std::function<void(QPainter&)>& draw,
                                        QImage spare = {});
 
+/// Where `rect` of the painter lands on its image, when a drawing there may be copied off the
+/// image whole afterwards: the painter only moves by whole pixels, clips nothing of it, and the
+/// paint under way covers it. Otherwise nothing.
+[[nodiscard]] std::optional<QRect> PaintedArea(QPainter& painter, const QRect& rect);
+
+/// A copy of what the painter has painted there, on `spare` where it fits.
+[[nodiscard]] QImage CopyPainted(QPainter& painter, const QRect& area, QImage spare);
+
 /// Pictures that a paint draws again and again alike, such as the rows of a list that moves,
 /// kept by everything that decides their pixels, so that painting one again is a copy. A picture
 /// is kept only when its drawing covers every pixel of it: then the copy puts on the screen the
@@ -41,24 +49,43 @@ public:
     explicit CPictureCache(qsizetype maxBytes) : m_maxBytes(maxBytes) {}
 
     /// Paints the picture of `look`, `size` pixels at `origin`. `draw` paints it with its own
-    /// origin at (0, 0): on a new picture the first time, and straight on the painter each time
+    /// origin at (0, 0): the first time straight on the painter where the picture can be copied
+    /// from there afterwards, or else on a new picture; and straight on the painter each time
     /// where no picture can be kept. Answers whether a kept picture covered the size whole.
     bool Paint(QPainter& painter, QPoint origin, QSize size, const Look& look, Coverage coverage,
                const std::function<void(QPainter&)>& draw) {
         const std::optional<QImage::Format> format = PaintedImageFormat(painter);
-        const QImage* picture =
-            format
-                ? Find({look, size, painter.device()->devicePixelRatioF(), *format}, coverage, draw)
-                : nullptr;
-        if (picture) {
-            painter.drawImage(origin, *picture);
+        if (!format || size.isEmpty()) {
+            DrawAt(painter, origin, draw);
+            return false;
+        }
+        Key key{look, size, painter.device()->devicePixelRatioF(), *format};
+        if (const auto found = std::ranges::find(m_kept, key, &Kept::key); found != m_kept.end()) {
+            m_kept.splice(m_kept.begin(), m_kept, found);
+            if (found->picture.isNull()) {
+                DrawAt(painter, origin, draw);
+                return false;
+            }
+            painter.drawImage(origin, found->picture);
             return true;
         }
-        painter.save();
-        painter.translate(origin);
-        draw(painter);
-        painter.restore();
-        return false;
+        if (coverage == Coverage::Whole) {
+            if (const std::optional<QRect> painted = PaintedArea(painter, {origin, size})) {
+                DrawAt(painter, origin, draw);
+                QImage spare = TakeSpare(key);
+                Keep(std::move(key), CopyPainted(painter, *painted, std::move(spare)));
+                return true;
+            }
+        }
+        QImage picture =
+            DrawOpaquePicture(key.size, key.ratio, key.format, coverage, draw, TakeSpare(key));
+        const bool covered = !picture.isNull();
+        if (covered)
+            painter.drawImage(origin, picture);
+        else
+            DrawAt(painter, origin, draw);
+        Keep(std::move(key), std::move(picture));
+        return covered;
     }
 
 private:
@@ -76,23 +103,21 @@ private:
         QImage picture;
     };
 
-    const QImage* Find(Key key, Coverage coverage, const std::function<void(QPainter&)>& draw) {
-        const auto found = std::ranges::find(m_kept, key, &Kept::key);
-        if (found != m_kept.end()) {
-            m_kept.splice(m_kept.begin(), m_kept, found);
-        } else {
-            QImage spare = TakeSpare(key);
-            QImage picture = DrawOpaquePicture(key.size, key.ratio, key.format, coverage, draw,
-                                               std::move(spare));
-            m_bytes += picture.sizeInBytes();
-            m_kept.push_front({std::move(key), std::move(picture)});
-            while (m_bytes > m_maxBytes && m_kept.size() > 1) {
-                m_bytes -= m_kept.back().picture.sizeInBytes();
-                m_kept.pop_back();
-            }
+    static void DrawAt(QPainter& painter, QPoint origin,
+                       const std::function<void(QPainter&)>& draw) {
+        painter.save();
+        painter.translate(origin);
+        draw(painter);
+        painter.restore();
+    }
+
+    void Keep(Key key, QImage picture) {
+        m_bytes += picture.sizeInBytes();
+        m_kept.push_front({std::move(key), std::move(picture)});
+        while (m_bytes > m_maxBytes && m_kept.size() > 1) {
+            m_bytes -= m_kept.back().picture.sizeInBytes();
+            m_kept.pop_back();
         }
-        const QImage& picture = m_kept.front().picture;
-        return picture.isNull() ? nullptr : &picture;
     }
 
     /// Once the kept pictures are full, one of the oldest makes room for the new one, and gives

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QPaintEngine>
 #include <QPicture>
 
 namespace ks::test {
@@ -73,6 +74,22 @@ TEST_F(PictureCache, DrawsEachLookOnceAndCopiesItSinceUntilItIsTheOldest) {
     EXPECT_EQ(draws, 3);
     EXPECT_EQ(Painted({Qt::blue}), Expected(Qt::blue));
     EXPECT_EQ(draws, 4);
+}
+
+TEST_F(PictureCache, APaintOfPartOfAPictureKeepsThePictureWhole) {
+    QImage canvas(10, 6, QImage::Format_RGB32);
+    canvas.fill(Qt::magenta);
+    {
+        // The paint under way covers the picture's left half alone, as a partial repaint does.
+        canvas.paintEngine()->setSystemClip(QRegion(2, 1, 3, 4));
+        QPainter painter(&canvas);
+        cache.Paint(painter, {2, 1}, kPicture, {Qt::red}, Coverage::Whole,
+                    [&](QPainter& target) { ++draws, target.fillRect(0, 0, 6, 4, Qt::red); });
+    }
+    EXPECT_EQ(canvas.pixel(6, 2), QColor(Qt::magenta).rgb()) << "Painted outside the paint";
+    canvas.paintEngine()->setSystemClip({});
+    EXPECT_EQ(Painted({Qt::red}), Expected(Qt::red));
+    EXPECT_EQ(draws, 1);
 }
 
 TEST_F(PictureCache, AHoleInADrawingOfUnknownCoverageShowsWhatLiesBeneathEachTime) {
