@@ -5,6 +5,8 @@
 #include "data/db/dict_database.h"
 #include "data/db/engine.h"
 
+#include <type_traits>
+
 namespace ks {
 
 CDictStatement::CDictStatement(CDictDatabase& database, std::unique_ptr<CStatement> statement)
@@ -15,20 +17,25 @@ CDictStatement::~CDictStatement() {
     m_statement.reset();
 }
 
-Result CDictStatement::Bind(int parameter, const FieldValue& value) {
+template <typename Value>
+Result CDictStatement::Bind(int parameter, const Value& value) {
     const CDictDatabase::CCall call(m_database, CDictDatabase::Access::Refusable);
     if (const Result refusal = call.Refusal())
         return refusal;
-    return m_statement->TryBind(parameter, value) == SQLITE_OK ? RESULT_OK
-                                                               : RESULT_FATAL_DATABASE_ERROR;
+    EngineCode code = SQLITE_OK;
+    if constexpr (std::is_same_v<Value, std::string_view>)
+        code = m_statement->TryBindText(parameter, value);
+    else
+        code = m_statement->TryBind(parameter, value);
+    return code == SQLITE_OK ? RESULT_OK : RESULT_FATAL_DATABASE_ERROR;
 }
 
 Result CDictStatement::BindInt64(int parameter, int64_t value) {
-    return Bind(parameter, value);
+    return Bind(parameter, FieldValue(value));
 }
 
 Result CDictStatement::BindNull(int parameter) {
-    return Bind(parameter, {});
+    return Bind(parameter, FieldValue());
 }
 
 Result CDictStatement::BindFieldText(int parameter, int id, int field, std::string_view text) {
@@ -41,9 +48,9 @@ Result CDictStatement::BindFieldText(int parameter, int id, int field, std::stri
     if (!IsKnownType(*desc))
         return RESULT_FATAL_DATABASE_ERROR;
     if (desc->type == DictFieldType::Text)
-        return Bind(parameter, std::string(CutToField(*desc, text)));
+        return Bind(parameter, CutToField(*desc, text));
     if (!desc->IsInteger())
-        return Bind(parameter, ParseDouble(text));
+        return Bind(parameter, FieldValue(ParseDouble(text)));
     const FieldValue number = ParseFieldValue(*desc, text);
     return IsNegativeAutoIncrement(*desc, number) ? RESULT_NEGATIVE_AUTOINCREMENT
                                                   : Bind(parameter, number);

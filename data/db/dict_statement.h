@@ -46,7 +46,9 @@ private:
     friend class CDictDatabase;
 
     CDictStatement(CDictDatabase& database, std::unique_ptr<CStatement> statement);
-    Result Bind(int parameter, const FieldValue& value);
+    /// A FieldValue, or a text as a std::string_view.
+    template <typename Value>
+    Result Bind(int parameter, const Value& value);
     [[nodiscard]] const FieldValue& Column(int column) const;
 
     CDictDatabase& m_database;

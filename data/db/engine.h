@@ -38,8 +38,15 @@ public:
     [[nodiscard]] int ParameterCount() const;
 
     CStatement& Bind(int parameter, const FieldValue& value);
+    /// As Bind, without a copy of a text, which must stay as it is until the next run. For a
+    /// statement that binds that parameter anew before every run.
+    CStatement& BindBorrowed(int parameter, const FieldValue& value);
     /// Leaves the statement usable after a refusal.
-    [[nodiscard]] EngineCode TryBind(int parameter, const FieldValue& value);
+    [[nodiscard]] EngineCode TryBind(int parameter, const FieldValue& value) {
+        return BindValue(parameter, value, SQLITE_TRANSIENT);
+    }
+    /// As TryBind with a text, which is copied.
+    [[nodiscard]] EngineCode TryBindText(int parameter, std::string_view text);
     void ClearBindings() { sqlite3_clear_bindings(m_handle.get()); }
 
     [[nodiscard]] EngineCode Run();
@@ -53,6 +60,8 @@ private:
         void operator()(sqlite3_stmt* handle) const { sqlite3_finalize(handle); }
     };
 
+    [[nodiscard]] EngineCode BindValue(int parameter, const FieldValue& value,
+                                       sqlite3_destructor_type textLife);
     [[nodiscard]] EngineCode Step();
     [[nodiscard]] EngineCode Finish(EngineCode lastStep);
     void ReadColumns(Row& row);

@@ -3,8 +3,8 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 
-#include <sqlite3.h>
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
