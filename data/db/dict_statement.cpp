@@ -22,6 +22,11 @@ Result CDictStatement::Bind(int parameter, const Value& value) {
     const CDictDatabase::CCall call(m_database, CDictDatabase::Access::Refusable);
     if (const Result refusal = call.Refusal())
         return refusal;
+    return BindInCall(parameter, value);
+}
+
+template <typename Value>
+Result CDictStatement::BindInCall(int parameter, const Value& value) {
     EngineCode code = SQLITE_OK;
     if constexpr (std::is_same_v<Value, std::string_view>)
         code = m_statement->TryBindText(parameter, value);
@@ -38,22 +43,54 @@ Result CDictStatement::BindNull(int parameter) {
     return Bind(parameter, FieldValue());
 }
 
-Result CDictStatement::BindFieldText(int parameter, int id, int field, std::string_view text) {
+const CDictFieldDesc* CDictStatement::FindField(int id, int field, Result& failure) const {
     const CDictTableDesc* table = m_database.GetStructure().FindTableById(id);
-    if (!table)
-        return RESULT_NO_SUCH_DICTIONARY;
-    const CDictFieldDesc* desc = table->GetField(field);
+    const CDictFieldDesc* desc = table ? table->GetField(field) : nullptr;
+    failure = !table                ? RESULT_NO_SUCH_DICTIONARY
+              : !desc               ? RESULT_NO_SUCH_FIELD
+              : !IsKnownType(*desc) ? RESULT_FATAL_DATABASE_ERROR
+                                    : RESULT_OK;
+    return failure == RESULT_OK ? desc : nullptr;
+}
+
+Result CDictStatement::BindFieldText(int parameter, int id, int field, std::string_view text) {
+    Result failure = RESULT_OK;
+    const CDictFieldDesc* desc = FindField(id, field, failure);
     if (!desc)
-        return RESULT_NO_SUCH_FIELD;
-    if (!IsKnownType(*desc))
-        return RESULT_FATAL_DATABASE_ERROR;
-    if (desc->type == DictFieldType::Text)
-        return Bind(parameter, CutToField(*desc, text));
-    if (!desc->IsInteger())
-        return Bind(parameter, FieldValue(ParseDouble(text)));
-    const FieldValue number = ParseFieldValue(*desc, text);
-    return IsNegativeAutoIncrement(*desc, number) ? RESULT_NEGATIVE_AUTOINCREMENT
-                                                  : Bind(parameter, number);
+        return failure;
+    const CDictDatabase::CCall call(m_database, CDictDatabase::Access::Refusable);
+    if (const Result refusal = call.Refusal())
+        return refusal;
+    return BindFieldTextInCall(parameter, *desc, text);
+}
+
+Result CDictStatement::BindFieldTextInCall(int parameter, const CDictFieldDesc& desc,
+                                           std::string_view text) {
+    if (desc.type == DictFieldType::Text)
+        return BindInCall(parameter, CutToField(desc, text));
+    if (!desc.IsInteger())
+        return BindInCall(parameter, FieldValue(ParseDouble(text)));
+    const FieldValue number = ParseFieldValue(desc, text);
+    return IsNegativeAutoIncrement(desc, number) ? RESULT_NEGATIVE_AUTOINCREMENT
+                                                 : BindInCall(parameter, number);
+}
+
+Result CDictStatement::StepWithFieldTexts(int id, std::span<const FieldText> texts) {
+    const CDictDatabase::CCall call(m_database, CDictDatabase::Access::Refusable);
+    if (const Result refusal = call.Refusal())
+        return refusal;
+    for (int parameter = 1; const auto& [field, text] : texts) {
+        Result result = RESULT_OK;
+        const CDictFieldDesc* desc = FindField(id, field, result);
+        if (desc && text.empty() && desc->type == DictFieldType::AutoIncrement)
+            result = BindInCall(parameter, FieldValue());
+        else if (desc)
+            result = BindFieldTextInCall(parameter, *desc, text);
+        if (result != RESULT_OK)
+            return result;
+        ++parameter;
+    }
+    return StepInCall();
 }
 
 Result CDictStatement::Step() {
@@ -62,6 +99,10 @@ Result CDictStatement::Step() {
         m_row.clear();
         return refusal;
     }
+    return StepInCall();
+}
+
+Result CDictStatement::StepInCall() {
     // There is no telling which records it changes.
     if (m_statement->Writes())
         m_database.m_engine->StartEpoch();

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "base/result.h"
+#include "data/db/dict_types.h"
 #include "data/db/field_value.h"
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +35,10 @@ public:
     /// Runs the statement and keeps its first row, if it gives one. Afterwards it is ready for the
     /// next use, with every parameter NULL.
     [[nodiscard]] Result Step();
+    /// Binds the texts to parameters 1 to n as BindFieldText does, but an empty text of an
+    /// autoincrement field as NULL, then runs as Step does: one call for a record. The first
+    /// failure ends it, and the statement does not run then.
+    [[nodiscard]] Result StepWithFieldTexts(int id, std::span<const FieldText> texts);
 
     /// Of the last Step. A NULL or missing column is 0 or empty.
     [[nodiscard]] bool HasRow() const { return !m_row.empty(); }
@@ -49,6 +55,13 @@ private:
     /// A FieldValue, or a text as a std::string_view.
     template <typename Value>
     Result Bind(int parameter, const Value& value);
+    /// The InCall forms are for a caller that holds the database's turn already.
+    template <typename Value>
+    Result BindInCall(int parameter, const Value& value);
+    Result BindFieldTextInCall(int parameter, const CDictFieldDesc& desc, std::string_view text);
+    Result StepInCall();
+    /// Null, with the failure, for a field that no text can be bound to.
+    const CDictFieldDesc* FindField(int id, int field, Result& failure) const;
     [[nodiscard]] const FieldValue& Column(int column) const;
 
     CDictDatabase& m_database;
