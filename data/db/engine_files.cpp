@@ -68,9 +68,7 @@ struct FileIdentity {
 /// A file with no link left is no file at the path.
 std::optional<FileIdentity> IdentityAt(const char* path) {
     struct statx status {};
-    if (statx(AT_FDCWD, path, 0, STATX_INO | STATX_NLINK, &status) != 0 ||
-        (status.stx_mask & (STATX_INO | STATX_NLINK)) != (STATX_INO | STATX_NLINK) ||
-        status.stx_nlink == 0)
+    if (statx(AT_FDCWD, path, 0, STATX_INO | STATX_NLINK, &status) != 0 || status.stx_nlink == 0)
         return std::nullopt;
     return FileIdentity{makedev(status.stx_dev_major, status.stx_dev_minor), status.stx_ino};
 }
