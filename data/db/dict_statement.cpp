@@ -22,14 +22,14 @@ Result CDictStatement::Bind(int parameter, const Value& value) {
     const CDictDatabase::CCall call(m_database, CDictDatabase::Access::Refusable);
     if (const Result refusal = call.Refusal())
         return refusal;
-    return BindInCall(parameter, value);
+    return BindInCall(parameter, value, TextLife::Copied);
 }
 
 template <typename Value>
-Result CDictStatement::BindInCall(int parameter, const Value& value) {
+Result CDictStatement::BindInCall(int parameter, const Value& value, TextLife life) {
     EngineCode code = SQLITE_OK;
     if constexpr (std::is_same_v<Value, std::string_view>)
-        code = m_statement->TryBindText(parameter, value);
+        code = m_statement->TryBindText(parameter, value, life);
     else
         code = m_statement->TryBind(parameter, value);
     return code == SQLITE_OK ? RESULT_OK : RESULT_FATAL_DATABASE_ERROR;
@@ -61,33 +61,36 @@ Result CDictStatement::BindFieldText(int parameter, int id, int field, std::stri
     const CDictDatabase::CCall call(m_database, CDictDatabase::Access::Refusable);
     if (const Result refusal = call.Refusal())
         return refusal;
-    return BindFieldTextInCall(parameter, *desc, text);
+    return BindFieldTextInCall(parameter, *desc, text, TextLife::Copied);
 }
 
 Result CDictStatement::BindFieldTextInCall(int parameter, const CDictFieldDesc& desc,
-                                           std::string_view text) {
+                                           std::string_view text, TextLife life) {
     if (desc.type == DictFieldType::Text)
-        return BindInCall(parameter, CutToField(desc, text));
+        return BindInCall(parameter, CutToField(desc, text), life);
     if (!desc.IsInteger())
-        return BindInCall(parameter, FieldValue(ParseDouble(text)));
+        return BindInCall(parameter, FieldValue(ParseDouble(text)), life);
     const FieldValue number = ParseFieldValue(desc, text);
     return IsNegativeAutoIncrement(desc, number) ? RESULT_NEGATIVE_AUTOINCREMENT
-                                                 : BindInCall(parameter, number);
+                                                 : BindInCall(parameter, number, life);
 }
 
 Result CDictStatement::StepWithFieldTexts(int id, std::span<const FieldText> texts) {
     const CDictDatabase::CCall call(m_database, CDictDatabase::Access::Refusable);
     if (const Result refusal = call.Refusal())
         return refusal;
+    // The texts last until the run has ended, and then the bindings are cleared: none is copied.
     for (int parameter = 1; const auto& [field, text] : texts) {
         Result result = RESULT_OK;
         const CDictFieldDesc* desc = FindField(id, field, result);
         if (desc && text.empty() && desc->type == DictFieldType::AutoIncrement)
-            result = BindInCall(parameter, FieldValue());
+            result = BindInCall(parameter, FieldValue(), TextLife::Copied);
         else if (desc)
-            result = BindFieldTextInCall(parameter, *desc, text);
-        if (result != RESULT_OK)
+            result = BindFieldTextInCall(parameter, *desc, text, TextLife::Borrowed);
+        if (result != RESULT_OK) {
+            m_statement->ClearBindings();
             return result;
+        }
         ++parameter;
     }
     return StepInCall();

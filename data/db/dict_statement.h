@@ -15,6 +15,7 @@ namespace ks {
 
 class CDictDatabase;
 class CStatement;
+enum class TextLife;
 
 /// A caller's own prepared statement, made by CDictDatabase::Prepare. Dictionary N is the table
 /// "nvkdbN" and its field k the column "Fk". Parameters count from 1 in order of first appearance,
@@ -36,8 +37,8 @@ public:
     /// next use, with every parameter NULL.
     [[nodiscard]] Result Step();
     /// Binds the texts to parameters 1 to n as BindFieldText does, but an empty text of an
-    /// autoincrement field as NULL, then runs as Step does: one call for a record. The first
-    /// failure ends it, and the statement does not run then.
+    /// autoincrement field as NULL, then runs as Step does: one call for a record, with no text
+    /// copied. The first failure ends it: the statement does not run, and every parameter is NULL.
     [[nodiscard]] Result StepWithFieldTexts(int id, std::span<const FieldText> texts);
 
     /// Of the last Step. A NULL or missing column is 0 or empty.
@@ -57,8 +58,9 @@ private:
     Result Bind(int parameter, const Value& value);
     /// The InCall forms are for a caller that holds the database's turn already.
     template <typename Value>
-    Result BindInCall(int parameter, const Value& value);
-    Result BindFieldTextInCall(int parameter, const CDictFieldDesc& desc, std::string_view text);
+    Result BindInCall(int parameter, const Value& value, TextLife life);
+    Result BindFieldTextInCall(int parameter, const CDictFieldDesc& desc, std::string_view text,
+                               TextLife life);
     Result StepInCall();
     /// Null, with the failure, for a field that no text can be bound to.
     const CDictFieldDesc* FindField(int id, int field, Result& failure) const;
