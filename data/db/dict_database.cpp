@@ -247,6 +247,11 @@ Result CDictDatabase::WriteKeyedRecord(int id) {
     return Forward<Access::Always>(id, &CDictionary::WriteKeyedRecord);
 }
 
+Result CDictDatabase::WriteFieldTexts(int id, std::span<const FieldText> texts, bool keyedOnly) {
+    const Result result = Forward(id, &CDictionary::WriteFieldTexts, texts, keyedOnly);
+    return keyedOnly ? result : CountChange(result);
+}
+
 Result CDictDatabase::Prepare(std::unique_ptr<CDictStatement>& statement, std::string_view sql) {
     statement.reset();
     const CCall call(*this, Access::Refusable);

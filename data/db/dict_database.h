@@ -165,6 +165,10 @@ public:
     /// Adds or edits by key from the changed fields, as WriteRecord does with AutoIncrement::AsSet,
     /// but keeps the current record, counts no change and shows no message. Never refused.
     [[nodiscard]] Result WriteKeyedRecord(int id);
+    /// One line of an import in one call: ResetFieldChanges, SetFieldText for each text in turn,
+    /// then WriteKeyedRecord, or, when `keyedOnly` is false, WriteRecord with WriteKind::AddOrEdit
+    /// and AutoIncrement::AsSet. The first failure ends it, and nothing is written then.
+    [[nodiscard]] Result WriteFieldTexts(int id, std::span<const FieldText> texts, bool keyedOnly);
     /// A statement of the caller's own, see dict_statement.h. It must not outlive the database.
     [[nodiscard]] Result Prepare(std::unique_ptr<CDictStatement>& statement, std::string_view sql);
 

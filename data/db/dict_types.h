@@ -8,6 +8,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 /// What callers and the dictionary database hand each other.
@@ -37,6 +38,12 @@ inline constexpr int SORT_BY_KEY = -1;
 struct KeyValue {
     int field = 0;
     std::string text;
+};
+
+/// A field and a text for it, as an import line gives it.
+struct FieldText {
+    int field = 0;
+    std::string_view text;
 };
 
 /// A column of a table component.

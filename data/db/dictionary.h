@@ -35,6 +35,7 @@ public:
     Result ResetFieldChanges();
     Result SaveRecord(WriteKind kind, AutoIncrement autoIncrement);
     Result WriteKeyedRecord();
+    Result WriteFieldTexts(std::span<const FieldText> texts, bool keyedOnly);
     Result ImportRecord(std::span<const std::string_view> values, bool keyed);
     Result Delete();
     Result Clear();

@@ -21,6 +21,13 @@ Result CDictionary::SetFieldText(int field, std::string_view text) {
     const CDictFieldDesc* desc = m_table.GetField(field);
     if (!desc)
         return RESULT_NO_SUCH_FIELD;
+    // An import sets every text field of every row: its memory is kept from row to row.
+    if (auto* edited = std::get_if<std::string>(&m_edited[field]);
+        edited && desc->type == DictFieldType::Text) {
+        edited->assign(CutToField(*desc, text));
+        m_changed[field] = true;
+        return RESULT_OK;
+    }
     FieldValue value =
         ParseFieldValue(*desc, desc->type == DictFieldType::Text ? CutToField(*desc, text) : text);
     if (!IsKnownType(*desc) || IsRefusedAsUnsigned(*desc, value))
@@ -33,7 +40,11 @@ Result CDictionary::SetFieldText(int field, std::string_view text) {
 
 Result CDictionary::ResetFieldChanges() {
     for (int field = 0; field < m_table.GetFieldCount(); ++field) {
-        if (m_changed[field])
+        if (!m_changed[field])
+            continue;
+        if (auto* text = std::get_if<std::string>(&m_edited[field]))
+            text->clear(); // what every field that holds a text defaults to
+        else
             m_edited[field] = DefaultValue(m_table.fields[field]);
         m_changed[field] = false;
     }
@@ -95,6 +106,15 @@ Result CDictionary::WriteKeyedRecord() {
         WriteChangedFields(WriteKind::AddOrEdit, AutoIncrement::AsSet, written);
     ResetFieldChanges();
     return code ? ToResult(*code) : RESULT_NEGATIVE_AUTOINCREMENT;
+}
+
+Result CDictionary::WriteFieldTexts(std::span<const FieldText> texts, bool keyedOnly) {
+    ResetFieldChanges();
+    for (const auto& [field, text] : texts) {
+        if (const Result result = SetFieldText(field, text))
+            return result;
+    }
+    return keyedOnly ? WriteKeyedRecord() : SaveRecord(WriteKind::AddOrEdit, AutoIncrement::AsSet);
 }
 
 Result CDictionary::ImportRecord(std::span<const std::string_view> values, bool keyed) {

@@ -74,12 +74,25 @@ CStatement& CStatement::Bind(int parameter, const FieldValue& value) {
     return *this;
 }
 
-EngineCode CStatement::TryBind(int parameter, const FieldValue& value) {
+EngineCode CStatement::TryBindText(int parameter, std::string_view text, TextLife life) {
+    if (!IsReady())
+        return m_error;
+    // A view of nothing may point nowhere, which the engine would take for NULL.
+    return sqlite3_bind_text(m_handle.get(), parameter, text.empty() ? "" : text.data(),
+                             static_cast<int>(text.size()),
+                             life == TextLife::Borrowed ? SQLITE_STATIC : SQLITE_TRANSIENT);
+}
+
+CStatement& CStatement::BindBorrowed(int parameter, const FieldValue& value) {
+    m_error = BindValue(parameter, value, TextLife::Borrowed);
+    return *this;
+}
+
+EngineCode CStatement::BindValue(int parameter, const FieldValue& value, TextLife life) {
     if (!IsReady())
         return m_error;
     if (const auto* text = std::get_if<std::string>(&value))
-        return sqlite3_bind_text(m_handle.get(), parameter, text->data(),
-                                 static_cast<int>(text->size()), SQLITE_TRANSIENT);
+        return TryBindText(parameter, *text, life);
     if (const auto* integer = std::get_if<int64_t>(&value))
         return sqlite3_bind_int64(m_handle.get(), parameter, *integer);
     if (const auto* real = std::get_if<double>(&value))

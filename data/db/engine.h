@@ -24,6 +24,10 @@ using Row = std::vector<FieldValue>;
 
 class CEngine;
 
+/// Whether the engine copies a bound text, or reads it where it lies: then it must stay as it is
+/// until the statement has run, and be bound anew, or cleared, before the next run.
+enum class TextLife { Copied, Borrowed };
+
 /// A prepared statement. It is never left in the middle of a run, so it holds no commit back, and
 /// its parameters keep their values between runs. A failure to compile or bind fails every run.
 class CStatement {
@@ -38,8 +42,15 @@ public:
     [[nodiscard]] int ParameterCount() const;
 
     CStatement& Bind(int parameter, const FieldValue& value);
+    /// As Bind, with a text TextLife::Borrowed.
+    CStatement& BindBorrowed(int parameter, const FieldValue& value);
     /// Leaves the statement usable after a refusal.
-    [[nodiscard]] EngineCode TryBind(int parameter, const FieldValue& value);
+    [[nodiscard]] EngineCode TryBind(int parameter, const FieldValue& value) {
+        return BindValue(parameter, value, TextLife::Copied);
+    }
+    /// As TryBind with a text.
+    [[nodiscard]] EngineCode TryBindText(int parameter, std::string_view text,
+                                         TextLife life = TextLife::Copied);
     void ClearBindings() { sqlite3_clear_bindings(m_handle.get()); }
 
     [[nodiscard]] EngineCode Run();
@@ -53,6 +64,7 @@ private:
         void operator()(sqlite3_stmt* handle) const { sqlite3_finalize(handle); }
     };
 
+    [[nodiscard]] EngineCode BindValue(int parameter, const FieldValue& value, TextLife life);
     [[nodiscard]] EngineCode Step();
     [[nodiscard]] EngineCode Finish(EngineCode lastStep);
     void ReadColumns(Row& row);

@@ -3,8 +3,10 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -60,15 +62,15 @@ struct FileIdentity {
     bool operator==(const FileIdentity&) const = default;
 };
 
-/// Through the host layer's own call, which tests may replace as they replace its others. A file
-/// with no link left is no file at the path.
+/// Asks for no time stamp on purpose. A file system whose stamps are only as fine as they must be
+/// makes the next write after a look at its times stamp the file anew, which costs that write a
+/// change of the inode in the file system's journal: one for every page, since each is checked.
+/// A file with no link left is no file at the path.
 std::optional<FileIdentity> IdentityAt(const char* path) {
-    using Stat = int (*)(const char*, struct stat*);
-    const auto stat = reinterpret_cast<Stat>(HostLayer().xGetSystemCall(&HostLayer(), "stat"));
-    struct stat status {};
-    if (!stat || stat(path, &status) != 0 || status.st_nlink == 0)
+    struct statx status {};
+    if (statx(AT_FDCWD, path, 0, STATX_INO | STATX_NLINK, &status) != 0 || status.stx_nlink == 0)
         return std::nullopt;
-    return FileIdentity{status.st_dev, status.st_ino};
+    return FileIdentity{makedev(status.stx_dev_major, status.stx_dev_minor), status.stx_ino};
 }
 
 /// Works both ways, so that a plain engine file is not taken for one of ours.
@@ -302,13 +304,13 @@ private:
     [[nodiscard]] bool Holds(const KnownBytes& known) {
         if (known.bytes.empty())
             return true;
-        std::string found(known.bytes.size(), '\0');
+        m_found.resize(known.bytes.size());
         const int result =
-            Run(StorageOperation::Read, SQLITE_IOERR_READ, &sqlite3_io_methods::xRead, found.data(),
-                static_cast<int>(found.size()), known.offset);
+            Run(StorageOperation::Read, SQLITE_IOERR_READ, &sqlite3_io_methods::xRead,
+                m_found.data(), static_cast<int>(m_found.size()), known.offset);
         if (result == SQLITE_IOERR_READ)
             return false;
-        if (result == SQLITE_OK && found == known.bytes)
+        if (result == SQLITE_OK && m_found == known.bytes)
             return true;
         Lose(); // a short read: it has been cut
         return false;
@@ -343,6 +345,8 @@ private:
     // Of the database: what it was last seen to hold.
     KnownBytes m_head;
     KnownBytes m_lastWrite;
+    /// What was read back to compare, kept so that no page's check allocates.
+    std::string m_found;
     bool m_lost = false;
 };
 

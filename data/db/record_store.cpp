@@ -5,11 +5,12 @@
 namespace ks {
 namespace {
 
-/// Binds the listed fields to parameters 1 to n and answers n.
+/// Binds the listed fields to parameters 1 to n and answers n. The values must last until the
+/// statement has run: every write binds all its parameters, so none is copied.
 int BindFields(CStatement& statement, const std::vector<int>& fields, const Row& values) {
     int parameter = 0;
     for (const int field : fields)
-        statement.Bind(++parameter, values[field]);
+        statement.BindBorrowed(++parameter, values[field]);
     return parameter;
 }
 
@@ -74,7 +75,7 @@ EngineCode CRecordStore::Insert(const Row& values, Written& written) {
     }
     int parameter = 0;
     for (const FieldValue& value : values)
-        m_insert.Bind(++parameter, value);
+        m_insert.BindBorrowed(++parameter, value);
 
     m_cachedRow.reset();
     if (const EngineCode code = m_insert.Run())

@@ -68,23 +68,20 @@ Result CDictImporter::WriteRow(std::string_view row) {
         return RESULT_OK;
     if (const Result result = m_write.Begin())
         return result;
-    if (const Result result = m_database.ResetFieldChanges(m_dictionaryId))
-        return result;
-    for (size_t column = 0; column < std::min(m_columns.size(), m_fields.size()); ++column) {
-        if (const Result result = WriteField(m_fields[column], m_columns[column]))
-            return result;
+    const size_t count = std::min(m_columns.size(), m_fields.size());
+    m_decoded.resize(std::max(m_decoded.size(), count)); // before any view of it is taken
+    m_texts.clear();
+    for (size_t column = 0; column < count; ++column) {
+        if (m_fields[column] == kEmptyColumn)
+            continue;
+        std::string_view text = m_columns[column];
+        if (m_decoding == Decoding::Percent && text.find('%') != text.npos)
+            text = m_decoded[column] = PercentDecodeA(text);
+        m_texts.push_back({m_fields[column], text});
     }
-    if (const Result result = m_database.WriteKeyedRecord(m_dictionaryId))
+    if (const Result result = m_database.WriteFieldTexts(m_dictionaryId, m_texts, true))
         return result;
     return ++m_rowCount % kCommitInterval == 0 ? m_write.Commit() : RESULT_OK;
-}
-
-Result CDictImporter::WriteField(int field, std::string_view text) {
-    if (field == kEmptyColumn)
-        return RESULT_OK;
-    if (m_decoding == Decoding::Percent && text.find('%') != text.npos)
-        return m_database.SetFieldText(m_dictionaryId, field, PercentDecodeA(text));
-    return m_database.SetFieldText(m_dictionaryId, field, text);
 }
 
 } // namespace ks

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/result.h"
+#include "data/db/dict_types.h"
 #include "data/transfer/bulk_write.h"
 #include "data/transfer/column_map.h"
 
@@ -42,7 +43,6 @@ public:
 private:
     void Keep(std::string_view piece);
     Result WriteRow(std::string_view row);
-    Result WriteField(int field, std::string_view text);
 
     CLockedDatabase& m_database;
     const int m_dictionaryId;
@@ -54,6 +54,9 @@ private:
     /// The unfinished row is over the bound: its bytes up to the next LF are dropped.
     bool m_rowTooLong = false;
     std::vector<std::string_view> m_columns;
+    /// The columns that percent decoding changed, by their place in the row.
+    std::vector<std::string> m_decoded;
+    std::vector<FieldText> m_texts;
     int m_rowCount = 0;
 };
 

@@ -115,21 +115,15 @@ private:
 
     Result WriteLine(std::string_view line) {
         SplitLineOffsets(line, m_separator, m_columns);
-        if (const Result result = m_database.ResetFieldChanges(m_dictionaryId))
-            return result;
-        bool hasField = false;
+        m_texts.clear();
         for (int field = 0; field < std::ssize(m_columnOfField); ++field) {
             const int column = m_columnOfField[field];
-            if (column == kEmptyColumn || column >= std::ssize(m_columns))
-                continue;
-            hasField = true;
-            if (const Result result =
-                    m_database.SetFieldText(m_dictionaryId, field, m_columns[column]))
-                return result;
+            if (column != kEmptyColumn && column < std::ssize(m_columns))
+                m_texts.push_back({field, m_columns[column]});
         }
-        if (!hasField)
-            return RESULT_OK;
-        return m_database.WriteRecord(m_dictionaryId, WriteKind::AddOrEdit, AutoIncrement::AsSet);
+        if (m_texts.empty())
+            return m_database.ResetFieldChanges(m_dictionaryId);
+        return m_database.WriteFieldTexts(m_dictionaryId, m_texts, false);
     }
 
     Result Logged(Result result) {
@@ -144,6 +138,7 @@ private:
     CImportErrorLog& m_errors;
     CBulkWrite m_write;
     std::vector<std::string_view> m_columns;
+    std::vector<FieldText> m_texts;
     int64_t m_lineNumber = 0;
 };
 

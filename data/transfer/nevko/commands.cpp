@@ -146,17 +146,24 @@ bool CNevkoCommands::IsCombined() const {
 }
 
 std::optional<CNevkoCommands::GoodsLine> CNevkoCommands::SplitGoodsLine(std::string_view text) {
-    m_line = text;
+    // Only a line with an escaped separator is copied, to be mended; most lines have none.
+    const bool escaped = text.find(kEscapedSeparator) != text.npos;
+    if (escaped) {
+        m_line = text;
+        text = m_line;
+    }
     GoodsLine line;
     size_t count = 0;
     for (size_t position = 0; count < line.size(); ++count) {
-        const auto start = m_line.begin() + static_cast<ptrdiff_t>(position);
-        const std::optional<std::string_view> column = NextTokenA(m_line, ';', position);
+        const auto first = static_cast<ptrdiff_t>(position);
+        const std::optional<std::string_view> column = NextTokenA(text, ';', position);
         if (!column)
             break;
         line[count] = *column;
-        if (std::ranges::binary_search(kTextColumns, count))
+        if (escaped && std::ranges::binary_search(kTextColumns, count)) {
+            const auto start = m_line.begin() + first;
             std::replace(start, start + std::ssize(*column), kEscapedSeparator, ';');
+        }
     }
     return count >= kFewestGoodsColumns ? std::optional(line) : std::nullopt;
 }

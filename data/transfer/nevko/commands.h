@@ -106,7 +106,8 @@ private:
     CNevkoStatements m_combinedStatements;
     bool m_stopped = false;
 
-    /// The current line, its summed quantity and the record being written; views point into them.
+    /// The current line when it had to be mended, its summed quantity and the record being
+    /// written; views point into them, or into the line as it was given.
     std::string m_line;
     std::string m_quantity;
     Record m_record;

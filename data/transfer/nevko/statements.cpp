@@ -88,25 +88,15 @@ Result CNevkoStatements::Insert(Record record) {
 Result CNevkoStatements::DeleteByCode(std::string_view code) {
     if (!m_delete.prepared)
         return RESULT_OK;
-    if (const Result result = Bind(*m_delete.prepared, 1, m_delete.fields.front(), code))
-        return result;
-    return m_delete.prepared->Step();
+    const FieldText text[] = {{m_delete.fields.front(), code}};
+    return m_delete.prepared->StepWithFieldTexts(m_table->id, text);
 }
 
-Result CNevkoStatements::Bind(CDictStatement& statement, int parameter, int field,
-                              std::string_view text) const {
-    if (text.empty() && m_table->fields[field].type == DictFieldType::AutoIncrement)
-        return statement.BindNull(parameter);
-    return statement.BindFieldText(parameter, m_table->id, field, text);
-}
-
-Result CNevkoStatements::Run(const Statement& statement, Record record) const {
-    int parameter = 0;
-    for (const int field : statement.fields) {
-        if (const Result result = Bind(*statement.prepared, ++parameter, field, record[field]))
-            return result;
-    }
-    return statement.prepared->Step();
+Result CNevkoStatements::Run(const Statement& statement, Record record) {
+    m_texts.clear();
+    for (const int field : statement.fields)
+        m_texts.push_back({field, record[field]});
+    return statement.prepared->StepWithFieldTexts(m_table->id, m_texts);
 }
 
 } // namespace ks

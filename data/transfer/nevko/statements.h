@@ -47,14 +47,15 @@ private:
         std::vector<int> fields;
     };
 
-    Result Bind(CDictStatement& statement, int parameter, int field, std::string_view text) const;
-    Result Run(const Statement& statement, Record record) const;
+    Result Run(const Statement& statement, Record record);
 
     const CDictTableDesc* m_table = nullptr;
     Statement m_find;
     Statement m_insert;
     Statement m_update;
     Statement m_delete;
+    /// Of the record being run, kept from record to record.
+    std::vector<FieldText> m_texts;
 };
 
 } // namespace ks
