@@ -16,9 +16,15 @@ struct Changed {
     QRegion area;
 };
 
+struct Preparation {
+    QPointer<QObject> owner;
+    std::function<void()> prepare;
+};
+
 struct PacerState {
     /// The windows are few: the forms that are open and the dialogs above them.
     std::vector<Changed> windows;
+    std::vector<Preparation> preparations;
     int holds = 0;
     Milliseconds lastPaint = Milliseconds::min();
 };
@@ -52,6 +58,10 @@ void Note(QWidget& widget, const QRect& rect) {
 
 } // namespace
 
+void PrepareBeforeFlush(QObject& owner, std::function<void()> prepare) {
+    State().preparations.push_back({&owner, std::move(prepare)});
+}
+
 void Request(QWidget& widget, const QRect& rect) {
     widget.update(rect);
     Note(widget, rect);
@@ -66,6 +76,10 @@ void Flush() {
     PacerState& state = State();
     if (state.holds > 0)
         return;
+    for (const auto& [owner, prepare] : std::exchange(state.preparations, {})) {
+        if (owner)
+            prepare();
+    }
     state.lastPaint = platform::Now();
     // A repaint paints, at once, everything of its window that waits: these areas and whatever
     // else has changed there. It leaves Qt's queue of posted events as it is, so this may run

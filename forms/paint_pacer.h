@@ -2,6 +2,9 @@
 
 #include "platform/clock.h"
 
+#include <functional>
+
+class QObject;
 class QRect;
 class QWidget;
 
@@ -17,6 +20,11 @@ namespace ks {
 namespace paints {
 
 inline constexpr Milliseconds kFrame = 16ms;
+
+/// Runs `prepare` once, as the next flush begins, while `owner` lives: what a window is to show
+/// and has not read yet, such as the rows of a list told to read them again, then shows with the
+/// rest of the change in the same paint.
+void PrepareBeforeFlush(QObject& owner, std::function<void()> prepare);
 
 /// Marks the rectangle of the widget (its own coordinates) as changed.
 void Request(QWidget& widget, const QRect& rect);

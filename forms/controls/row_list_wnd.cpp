@@ -1,6 +1,7 @@
 #include "forms/controls/row_list_wnd.h"
 
 #include "forms/controls/scroll_bar.h"
+#include "forms/paint_pacer.h"
 #include "platform/messages.h"
 #include "platform/ui/drawing.h"
 
@@ -46,8 +47,16 @@ void CRowListWnd::ClearSelection() {
 }
 
 void CRowListWnd::Reload() {
-    if (!std::exchange(m_fetchPending, true))
-        platform::PostTask(platform::HandleOf(this), [this] { RunFetch(); });
+    if (std::exchange(m_fetchPending, true))
+        return;
+    const auto fetch = [this] {
+        if (m_fetchPending)
+            RunFetch();
+    };
+    platform::PostTask(platform::HandleOf(this), fetch);
+    // Then its rows show in the same paint as the rest of what the list changes.
+    if (ReadsWithoutScript())
+        paints::PrepareBeforeFlush(*this, fetch);
 }
 
 int CRowListWnd::GetTopRow() const {

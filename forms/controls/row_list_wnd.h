@@ -10,7 +10,8 @@ namespace ks {
 
 /// A framed, scrolling list of equally high rows, one of which may be selected. It holds no data:
 /// whenever other rows come into view, a posted task has the derived class read just those.
-/// Reading may run a script or show a box, which is why painting never does it.
+/// Reading may run a script or show a box, which is why painting never does it; a list whose
+/// reading does neither reads as the next paint of its window begins, and its rows show in it.
 class CRowListWnd : public QAbstractScrollArea {
 public:
     /// Longer texts of rows are cut.
@@ -48,6 +49,9 @@ protected:
 
     /// Replaces the rows that are held. The list may be deleted before it returns.
     virtual void FetchRows(int first, int count) = 0;
+    /// Whether reading the rows runs no script and shows no box: then it may run as a paint
+    /// begins.
+    [[nodiscard]] virtual bool ReadsWithoutScript() const { return false; }
     /// A row that is not held yet stays blank.
     virtual void PaintRow(QPainter& painter, int row, const QRect& rect) const = 0;
     [[nodiscard]] virtual ColorRef BackColor() const = 0;

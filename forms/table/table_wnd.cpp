@@ -128,6 +128,10 @@ void CTableWnd::FetchRows(int first, int count) {
     m_firstRow = first;
 }
 
+bool CTableWnd::ReadsWithoutScript() const {
+    return !Component().FindEventHandlers(EventKind::RowDraw)->HasCommands();
+}
+
 void CTableWnd::PaintRow(QPainter& painter, int row, const QRect& rect) const {
     static const Row kBlank;
     const Row* held = FindRow(row);
@@ -213,7 +217,7 @@ std::optional<CTableWnd::Row> CTableWnd::FetchRow(int row) {
         fetched.texts = QStringList(columns, isBusy ? Translate(u"Занят") : Translate(u"Ошибка"));
     }
     CutLongTexts(fetched.texts);
-    if (!Component().FindEventHandlers(EventKind::RowDraw)->HasCommands())
+    if (ReadsWithoutScript())
         return fetched;
 
     CStringListValue shown(fetched.texts);

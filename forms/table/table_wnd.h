@@ -31,6 +31,7 @@ public:
 
 protected:
     void FetchRows(int first, int count) override;
+    [[nodiscard]] bool ReadsWithoutScript() const override;
     void PaintRow(QPainter& painter, int row, const QRect& rect) const override;
     [[nodiscard]] ColorRef BackColor() const override;
     void OnSelectedByKey() override;

@@ -1,3 +1,4 @@
+#include "forms/paint_pacer.h"
 #include "forms/table/table_wnd.h"
 #include "script/model/command.h"
 #include "tests/forms/form_fixture.h"
@@ -31,6 +32,21 @@ protected:
     }
 
     CTableWnd& View() { return Control<CTableWnd>(0); }
+
+    /// Has the open table read its rows again as an event's list ends; answers how many rows it
+    /// read at the paint that ends the list, and checks that it reads them once in all.
+    int ReadAtTheListsPaint() {
+        Screen();
+        const int before = host.rowsRead;
+        View().Reload();
+        // The rest of what the list changed, and its end.
+        paints::Request(*form->GetWindow());
+        paints::Flush();
+        const int read = host.rowsRead - before;
+        platform::PumpMessages();
+        EXPECT_EQ(host.rowsRead - before, 10) << "The rows were not read once";
+        return read;
+    }
     QString Row(int row) {
         platform::PumpMessages();
         return View().GetRowTexts(row).join(u';');
@@ -237,6 +253,17 @@ TEST_F(Table, TheRowEventChangesOnlyItsOwnRow) {
     host.readFailure = RESULT_DATABASE_LOCKED;
     View().Reload();
     EXPECT_EQ(Row(2), u"Занят/;Занят;Занят");
+}
+
+TEST_F(Table, RowsReadAgainShowInThePaintThatEndsTheList) {
+    OpenWith(100);
+    EXPECT_EQ(ReadAtTheListsPaint(), 10);
+}
+
+TEST_F(Table, RowsThatTheRowEventDrawsAreReadAfterTheList) {
+    OnRowDraw([](int, auto&...) {});
+    OpenWith(100);
+    EXPECT_EQ(ReadAtTheListsPaint(), 0);
 }
 
 TEST_F(Table, TheRowEventMayRunALoopReloadOrDestroyTheTable) {
