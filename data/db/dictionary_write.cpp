@@ -42,10 +42,13 @@ Result CDictionary::ResetFieldChanges() {
     for (int field = 0; field < m_table.GetFieldCount(); ++field) {
         if (!m_changed[field])
             continue;
-        if (auto* text = std::get_if<std::string>(&m_edited[field]))
-            text->clear(); // what every field that holds a text defaults to
+        FieldValue initial = DefaultValue(m_table.fields[field]);
+        // A text that goes back to an empty one keeps its memory.
+        if (auto* text = std::get_if<std::string>(&m_edited[field]);
+            text && std::holds_alternative<std::string>(initial))
+            text->clear();
         else
-            m_edited[field] = DefaultValue(m_table.fields[field]);
+            m_edited[field] = std::move(initial);
         m_changed[field] = false;
     }
     return RESULT_OK;
@@ -109,7 +112,8 @@ Result CDictionary::WriteKeyedRecord() {
 }
 
 Result CDictionary::WriteFieldTexts(std::span<const FieldText> texts, bool keyedOnly) {
-    ResetFieldChanges();
+    if (const Result result = ResetFieldChanges())
+        return result;
     for (const auto& [field, text] : texts) {
         if (const Result result = SetFieldText(field, text))
             return result;
